@@ -7,6 +7,7 @@
 #include "model/TestLoader.h"
 #include "platform/SystemInfo.h"
 #include "results/ProtectedResultFile.h"
+#include "support/CaseNames.h"
 #include "support/SessionTest.h"
 #include "support/ToolRunner.h"
 #include "text/Format.h"
@@ -159,6 +160,47 @@ TEST_F(SimulateToolTest, RefusesABadScriptWithItsPlace) {
     const std::string& output = run.Out;
     EXPECT_NE(output.find("steps[1].action: unknown action \"fly\""), std::string::npos) << output;
 }
+
+struct OpenPasswordCase {
+    const char* Name;
+    const char* Script; // the script's opening password member, if any
+    int Status;
+    const char* Says; // a part of the output
+};
+
+class SimulateProtectedTest : public SimulateToolTest,
+                              public ::testing::WithParamInterface<OpenPasswordCase> {};
+
+TEST_P(SimulateProtectedTest, SaysWhatThePasswordLacks) {
+    TTest test(m_folder.Path());
+    test.OpenPassword = "Тайна";
+    TTaskList tasks;
+    tasks.push_back(TextTask("да"));
+    const std::vector<uint8_t> file = WriteTestFileBytes(test, tasks, {});
+    WriteText(m_testFile, std::string(file.begin(), file.end()));
+    WriteText(ScriptPath(), std::string("{") + GetParam().Script + "\"steps\": []}");
+    const ShellRun run =
+        RunTool(m_testFile + " --script " + ScriptPath() + " --station " + ToolStation());
+    EXPECT_EQ(run.Status, GetParam().Status) << run.Out;
+    EXPECT_NE(run.Out.find(GetParam().Says), std::string::npos) << run.Out;
+    if (GetParam().Status != 0) {
+        EXPECT_EQ(run.Out.rfind("tvf simulate: cannot open " + m_testFile + ": ", 0), 0u)
+            << run.Out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SimulateProtectedTest,
+    ::testing::Values(
+        OpenPasswordCase{"none", "", 1,
+                         ": the test has an opening password and the script gives none "
+                         "(\"open_password\")\n"},
+        OpenPasswordCase{"wrong", "\"open_password\": \"тайна\", ", 1, "Неверный пароль!"},
+        OpenPasswordCase{"right",
+                         "\"open_password\": \"Тайна\", \"name\": \"Иванов Иван\", "
+                         "\"group\": \"10 А\", ",
+                         0, "identification Иванов Иван / 10 А -> OK"}),
+    CaseName);
 
 TEST_F(SimulateToolTest, NeedsAllThreeArguments) {
     const ShellRun run = RunTool(m_testFile + " --script " + ScriptPath());

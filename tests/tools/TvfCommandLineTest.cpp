@@ -67,10 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         // An option's value may start with a dash.
         CommandLineCase{"value like an option", "dump /nonexistent/x.tvf --password -secret", 1, "",
                         "tvf dump: no such file: /nonexistent/x.tvf"},
-        CommandLineCase{"missing argument", "results", 2, "",
-                        "usage: tvf results FILE.tvpr [--json] (see `tvf results --help`)"},
+        CommandLineCase{
+            "missing argument", "results", 2, "",
+            "usage: tvf results FILE.tvpr [--csv [--excel] | --json] (see `tvf results --help`)"},
         CommandLineCase{"missing output", "pack x.json", 2, "",
                         "tvf pack: no output file given (-o)"},
+        CommandLineCase{"json and spreadsheet", "results a.tvpr --json --excel", 2, "",
+                        "tvf results: --json is not CSV: it takes neither --csv nor --excel"},
         CommandLineCase{"second input", "results a.tvpr b.tvpr", 2, "",
                         "tvf results: unexpected argument \"b.tvpr\""},
         CommandLineCase{"unreadable file", "results /nonexistent/x.tvpr", 1, "",
@@ -122,6 +125,35 @@ TEST(TvfDocumentationTest, TheManualPageAndTheCompletionKnowEveryCommandAndOptio
             if (option != "--help")
                 EXPECT_NE(manual.find("*" + option + "*"), std::string::npos) << option;
         }
+    }
+}
+
+// The exit statuses as a page gives them: "| 2 | the command line is wrong... |".
+std::vector<std::pair<int, std::string>> StatusTable(const std::string& page) {
+    std::vector<std::pair<int, std::string>> rows;
+    const std::regex row(R"(\n\| ([0-9]) \| ([^\n]*) \|)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), row);
+         it != std::sregex_iterator(); ++it)
+        rows.emplace_back(std::stoi((*it)[1]), (*it)[2]);
+    return rows;
+}
+
+TEST(TvfDocumentationTest, EveryPageGivesTheSameExitStatusesAsTheTool) {
+    const std::string manual = SourceFile("docs/man/tvf.1.scd");
+    const std::string statuses = manual.substr(manual.find("# EXIT STATUS"));
+    EXPECT_EQ(Matches(statuses, std::regex(R"(\n\*([0-9])\*\n)")),
+              (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_NE(statuses.find("*2*\n\tThe command line was wrong"), std::string::npos) << statuses;
+    EXPECT_NE(Shell(Tool() + " --help").Out.find("2 wrong command line"), std::string::npos);
+    for (const char* path : {"docs/tvf-json.md", "docs/tvf-results.md", "docs/simulate.md"}) {
+        const std::string page = SourceFile(path);
+        const auto table = StatusTable(page);
+        ASSERT_EQ(table.size(), 3u) << path;
+        for (int status = 0; status < 3; ++status)
+            EXPECT_EQ(table[status].first, status) << path;
+        EXPECT_EQ(table[2].second.rfind("the command line is wrong", 0), 0u) << path;
+        // Statuses are given in the table alone, so no sentence contradicts it.
+        EXPECT_FALSE(std::regex_search(page, std::regex("status [0-9]"))) << path;
     }
 }
 

@@ -85,6 +85,7 @@ TEST_P(TvfErrorTest, FailsWithOneLineAndANonZeroExit) {
         message.erase(message.size() - hint.size());
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << run.Out;
     EXPECT_NE(message.find(c.Expected), std::string::npos) << run.Out;
+    EXPECT_FALSE(fs::exists(m_dir + "o.tvf")) << "a refused pack wrote its output";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,8 +102,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\"Tasks\": [{\"Kind\": 1, \"Variants\": "
                   "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\"]}]}",
                   "pack DIR/t.json -o DIR/o.tvf", "test.Tasks[0].Variants: at most 10 entries"},
-        ErrorCase{"NotInCodePage", "{\"Title\": \"π\"}", "pack DIR/t.json -o DIR/o.tvf",
-                  "Windows-1251"},
+        ErrorCase{"NotInCodePage", "{\"Title\": \"Ряд π\"}", "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Title: character 5, \"π\" (U+03C0), cannot be stored in Windows-1251"},
+        ErrorCase{"NotInCodePageInAList",
+                  "{\"Tasks\": [{\"Kind\": 7, \"TextAnswers\": [\"да\", \"€ 😀\"]}]}",
+                  "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Tasks[0].TextAnswers: character 3, \"😀\" (U+1F600)"},
+        ErrorCase{"MisspeltKey", "{\"Titel\": \"Дроби\"}", "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Titel: unknown key (did you mean \"Title\"?)"},
+        ErrorCase{"MisspeltTaskKey",
+                  "{\"Tasks\": [{\"Kind\": 1}, {\"Kind\": 1, \"Varaints\": []}]}",
+                  "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Tasks[1].Varaints: unknown key (did you mean \"Variants\"?)"},
+        ErrorCase{"ForeignTaskKey", "{\"Tasks\": [{\"Colour\": \"red\"}]}",
+                  "pack DIR/t.json -o DIR/o.tvf", "test.Tasks[0].Colour: unknown key\n"},
+        ErrorCase{"MisspeltMarkKey", "{\"Marks\": [{\"Value\": 5, \"Procent\": 90}]}",
+                  "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Marks[0].Procent: unknown key (did you mean \"Percent\"?)"},
+        ErrorCase{"MisspeltRichTextFile", "{\"Description\": {\"File\": \"t.json\", \"Fiel\": 1}}",
+                  "pack DIR/t.json -o DIR/o.tvf", "test.Description.Fiel: unknown key"},
+        ErrorCase{"PictureNotEmbedded",
+                  "{\"Tasks\": [{\"Kind\": 8, \"PictureFile\": \"map.png\"}], "
+                  "\"Files\": [{\"Name\": \"Map.png\", \"Path\": \"t.json\"}]}",
+                  "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Tasks[0].PictureFile: \"map.png\" is not among the test's Files"},
+        ErrorCase{"MediaNotEmbedded", "{\"Tasks\": [{\"Kind\": 1}, {\"MediaFile\": \"a.mp3\"}]}",
+                  "pack DIR/t.json -o DIR/o.tvf",
+                  "test.Tasks[1].MediaFile: \"a.mp3\" is not among the test's Files"},
         ErrorCase{"MissingFile", "{\"Files\": [{\"Name\": \"absent.png\"}]}",
                   "pack DIR/t.json -o DIR/o.tvf", "absent.png"},
         ErrorCase{"FolderInName", "{\"Files\": [{\"Name\": \"../t.json\", \"Path\": \"t.json\"}]}",

@@ -59,6 +59,34 @@ TEST_F(TvfResults, PrintsOneCsvRowPerRun) {
               kHeader + "Первый" + kRowAfterName + "\"Пётр \"\"Малый\"\", мл.\"" + kRowAfterName);
 }
 
+TEST_F(TvfResults, CsvIsTheDefault) {
+    const std::string path = WriteTwoRuns();
+    EXPECT_EQ(Results(path + " --csv").Out, Results(path).Out);
+}
+
+// What Excel and LibreOffice Calc with Russian settings take in on a double
+// click: the UTF-8 mark, ';' between fields, CR LF, the decimal comma in the
+// score, whole numbers as they are, dates as dd.mm.yyyy hh:nn:ss; a field
+// holding ';' is quoted and a pupil's formula stays text.
+TEST_F(TvfResults, WritesCsvASpreadsheetOpensAsItIs) {
+    for (const char* pupil : {"=1+2", "Пётр \"Малый\"; мл."})
+        ASSERT_EQ(WriteProtectedResult(m_settings, kTest, SampleRecord(pupil), TextLocale{}).Status,
+                  ProtectedWriteStatus::Written);
+    const ShellRun run =
+        Results(m_folder.File("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0.tvpr") + " --csv --excel");
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    std::string header = kHeader;
+    std::replace(header.begin(), header.end(), ',', ';');
+    header.insert(header.size() - 1, "\r");
+    const std::string row =
+        ";7-Б;CLASS-PC7;pupil;r1;05.03.2024 09:15:00;05.03.2024 09:27:41;761;05.03.2024 09:27:41;"
+        "Дроби;/home/teacher/Дроби.tvf;0A1B2C3D;{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0};"
+        "1) + 2) - 3) * ;1) 12 2) 40 3) * ;\"1) 3;1; 2) x=10; y=20 3)  \";1) * 2) 1 3) * ;"
+        "2;4;хорошо;5;2;2;1;1;0;1;3;1,5;r2\r\n";
+    EXPECT_EQ(run.Out,
+              "\xEF\xBB\xBF" + header + "'=1+2" + row + "\"Пётр \"\"Малый\"\"; мл.\"" + row);
+}
+
 TEST_F(TvfResults, PrintsTheWholeFileAsJson) {
     const ShellRun run = Results(WriteTwoRuns() + " --json");
     ASSERT_EQ(run.Status, 0) << run.Out;

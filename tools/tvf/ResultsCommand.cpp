@@ -1,22 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tvf results FILE.tvpr [--json]: prints every run of a protected result
-// file, one CSV row per run (a header row first), or the whole file as JSON.
+// tvf results FILE.tvpr [--csv [--excel] | --json]: prints every run of a
+// protected result file, one CSV row per run (a header row first), or the
+// whole file as JSON.
 #include "Commands.h"
 #include "platform/Files.h"
 #include "results/ProtectedResultReader.h"
 #include "text/DateTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace tevrix::tool {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// How the CSV is written. The plain form is RFC 4180 with a decimal point;
+// the spreadsheet form is what Excel and LibreOffice Calc with Russian
+// settings open by a double click: the byte-order mark tells them UTF-8,
+// ';' is their list separator and ',' their decimal sign. There dates in
+// "dd.mm.yyyy hh:nn:ss" become dates, and a text that would start a formula
+// (a pupil may type any name) gets an apostrophe in front, so it stays text.
+struct CsvStyle {
+    char Separator;
+    char DecimalSign;
+    const char* LineEnd;
+    bool ForSpreadsheet;
+};
+constexpr CsvStyle kPlainCsv{',', '.', "\n", false};
+constexpr CsvStyle kSpreadsheetCsv{';', ',', "\r\n", true};
+
 struct ResultsOptions {
     std::string Input;
     bool AsJson = false;
+    bool AsCsv = false;
+    CsvStyle Csv = kPlainCsv;
 };
 
 ResultsOptions ParseResultsOptions(const Arguments& args) {
@@ -24,6 +44,10 @@ ResultsOptions ParseResultsOptions(const Arguments& args) {
     for (const std::string& arg : args) {
         if (arg == "--json")
             options.AsJson = true;
+        else if (arg == "--csv")
+            options.AsCsv = true;
+        else if (arg == "--excel")
+            options.Csv = kSpreadsheetCsv;
         else if (options.Input.empty() && !arg.empty() && arg[0] != '-')
             options.Input = arg;
         else
@@ -31,6 +55,8 @@ ResultsOptions ParseResultsOptions(const Arguments& args) {
     }
     if (options.Input.empty())
         throw UsageError{"no result file given"};
+    if (options.AsJson && (options.AsCsv || options.Csv.ForSpreadsheet))
+        throw UsageError{"--json is not CSV: it takes neither --csv nor --excel"};
     return options;
 }
 
@@ -103,10 +129,10 @@ Json RunFields(const TResultTest& run, bool readable) {
     return fields;
 }
 
-// One CSV field: quoted when it holds a comma, a quote or a line break, with
-// quotes doubled.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+// One CSV field: quoted when it holds the separator, a quote or a line
+// break, with quotes doubled.
+std::string CsvField(const std::string& text, const CsvStyle& style) {
+    if (text.find_first_of(std::string("\"\r\n") + style.Separator) == std::string::npos)
         return text;
     std::string quoted = "\"";
     for (const char c : text) {
@@ -117,26 +143,46 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
-void PrintCsvRow(const std::vector<std::string>& fields) {
-    std::string row;
-    for (size_t i = 0; i < fields.size(); ++i)
-        row += (i ? "," : "") + CsvField(fields[i]);
-    std::printf("%s\n", row.c_str());
+// A value of RunFields as the text of its field.
+std::string CsvValue(const Json& value, const CsvStyle& style) {
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        if (style.ForSpreadsheet && !text.empty() &&
+            std::string_view("=+-@").find(text[0]) != std::string_view::npos)
+            text.insert(0, "'");
+        return text;
+    }
+    std::string number = value.dump();
+    if (value.is_number_float())
+        std::replace(number.begin(), number.end(), '.', style.DecimalSign);
+    return number;
 }
 
-void PrintCsv(const ProtectedResults& results) {
+void PrintCsvRow(const std::vector<std::string>& fields, const CsvStyle& style) {
+    std::string row;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            row += style.Separator;
+        row += CsvField(fields[i], style);
+    }
+    std::fwrite(row.data(), 1, row.size(), stdout);
+    std::fputs(style.LineEnd, stdout);
+}
+
+void PrintCsv(const ProtectedResults& results, const CsvStyle& style) {
+    if (style.ForSpreadsheet)
+        std::fputs("\xEF\xBB\xBF", stdout);
     std::vector<std::string> header;
     const Json names = RunFields(TResultTest(), true);
     for (const auto& field : names.items())
         header.push_back(field.key());
-    PrintCsvRow(header);
+    PrintCsvRow(header, style);
     for (const TResultTest& run : results.Runs) {
         const Json fields = RunFields(run, true);
         std::vector<std::string> row;
         for (const auto& field : fields.items())
-            row.push_back(field.value().is_string() ? field.value().get<std::string>()
-                                                    : field.value().dump());
-        PrintCsvRow(row);
+            row.push_back(CsvValue(field.value(), style));
+        PrintCsvRow(row, style);
     }
 }
 
@@ -158,7 +204,7 @@ int ResultsCommand(const Arguments& args) {
     if (options.AsJson)
         PrintJson(results);
     else
-        PrintCsv(results);
+        PrintCsv(results, options.Csv);
     return 0;
 }
 

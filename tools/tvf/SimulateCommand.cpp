@@ -272,6 +272,10 @@ ToolScript ReadScript(const std::string& path) {
 std::unique_ptr<TTest> OpenTest(const std::string& path, const ToolScript& script,
                                 TTaskList& tasks) {
     LoadTestOutcome loaded = LoadTest(path, std::nullopt, [&] { return script.OpenPassword; });
+    if (loaded.Status == LoadTestStatus::Cancelled)
+        throw ToolError{"cannot open " + path +
+                        ": the test has an opening password and the script gives none "
+                        "(\"open_password\")"};
     if (loaded.Status != LoadTestStatus::Loaded) {
         const std::string why =
             loaded.Result.Message() ? loaded.Result.MessageText() : "no such test file";

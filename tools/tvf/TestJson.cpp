@@ -5,8 +5,12 @@
 #include "platform/Files.h"
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <set>
+#include <span>
+#include <string_view>
 #include <utility>
 
 namespace tevrix::tool {
@@ -20,12 +24,115 @@ namespace {
 }
 
 // Test files hold Windows-1251: a character it has no place for would
-// silently become '?', so it is refused.
+// silently become '?', so it is refused, named and counted, so the teacher
+// finds it in a long text.
 std::string Encodable(std::string text, const std::string& where) {
-    if (Cp1251ToUtf8(Utf8ToCp1251(text)) != text)
-        Fail(where, "holds a character that Windows-1251 cannot store");
+    size_t number = 1;
+    for (size_t pos = 0; pos < text.size(); ++number) {
+        const size_t start = pos;
+        const char32_t codePoint = DecodeUtf8(text, pos);
+        const std::string_view character(text.data() + start, pos - start);
+        if (FitsCp1251(character))
+            continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+        Fail(where, "character " + std::to_string(number) + ", \"" + std::string(character) +
+                        "\" (" + code + "), cannot be stored in Windows-1251");
+    }
     return text;
 }
+
+// The number of single-character edits that turn `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+using KeyList = std::span<const std::string_view>;
+
+// An unknown key is refused: a misspelt one ("Titel") would otherwise leave
+// its field at the default without a word. A known key a few letters away
+// is offered instead.
+void OnlyKnownKeys(const Json& object, KeyList keys, const std::string& where) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+            continue;
+        const auto nearest = std::min_element(keys.begin(), keys.end(), [&](auto a, auto b) {
+            return EditDistance(key, a) < EditDistance(key, b);
+        });
+        std::string hint;
+        if (nearest != keys.end() && EditDistance(key, *nearest) <= 2)
+            hint = " (did you mean \"" + std::string(*nearest) + "\"?)";
+        Fail(where + "." + key, "unknown key" + hint);
+    }
+}
+
+// The keys of each object of the form; `dump` adds FileCrc, AskCount and a
+// file's Size, which `pack` takes and ignores.
+constexpr std::string_view kTestKeys[] = {"Title",
+                                          "Author",
+                                          "Description",
+                                          "Instruction",
+                                          "ReservedText1",
+                                          "RandomTaskOrder",
+                                          "RandomVariantOrder",
+                                          "TestTimeLimit",
+                                          "TasksToAsk",
+                                          "ShowCorrectAnswer",
+                                          "PenalizeWrong",
+                                          "AllowSkip",
+                                          "ExclusiveMode",
+                                          "ReportToServer",
+                                          "ServerProgressFlag",
+                                          "ShowReport",
+                                          "ShowResult",
+                                          "SaveResult",
+                                          "SaveProtectedResult",
+                                          "ReservedText2",
+                                          "OpenPassword",
+                                          "StartPassword",
+                                          "ResultKey",
+                                          "Marks",
+                                          "WholeAnswerOnly",
+                                          "Themes",
+                                          "UseThemes",
+                                          "Created",
+                                          "Saved",
+                                          "UId",
+                                          "MaxRuns",
+                                          "MinAnsweredPercent",
+                                          "Tasks",
+                                          "Files",
+                                          "FileCrc",
+                                          "AskCount"};
+constexpr std::string_view kTaskKeys[] = {"Kind",          "Question",
+                                          "PictureFile",   "MediaFile",
+                                          "Points",        "TimeLimit",
+                                          "Introduction",  "Prompt",
+                                          "PromptPenalty", "Explanation",
+                                          "ThemeKey",      "Variants",
+                                          "Matches",       "VariantValues",
+                                          "NumberRanges",  "NumberLabels",
+                                          "NumberCount",   "NumberOrderMatters",
+                                          "TextAnswers",   "TextCaseSensitive",
+                                          "TextIsRegExp",  "Areas",
+                                          "Word"};
+constexpr std::string_view kMarkKeys[] = {"Value", "Percent", "Name"};
+constexpr std::string_view kThemeKeys[] = {"Key", "Name", "Comment", "TakeCount", "TakeLimited"};
+constexpr std::string_view kFileKeys[] = {"Name", "Path", "Size"};
+constexpr std::string_view kRichTextFileKeys[] = {"File"};
 
 // A whole number that fits T; JSON's conversion of a fraction or of a number
 // beyond T's range would be undefined.
@@ -69,6 +176,7 @@ RichText ReadRichText(const Json& value, const std::filesystem::path& baseDir,
     if (value.is_string())
         return RichText{Utf8ToCp1251(As<std::string>(value, where))};
     if (value.is_object() && value.contains("File") && value["File"].is_string()) {
+        OnlyKnownKeys(value, kRichTextFileKeys, where);
         const auto path = baseDir / value["File"].get<std::string>();
         try {
             const std::vector<uint8_t> bytes = ReadFileBytes(path.string());
@@ -132,6 +240,7 @@ void TaskFromJson(const Json& json, const std::filesystem::path& baseDir, TTask&
                   const std::string& where) {
     if (!json.is_object())
         Fail(where, "an object expected");
+    OnlyKnownKeys(json, kTaskKeys, where);
     int kind = 0;
     Take(json, "Kind", kind, where);
     if (kind < 0 || kind > 255)
@@ -193,6 +302,7 @@ void MarksFromJson(const Json& json, TTest& test) {
         const std::string where = "test.Marks[" + std::to_string(i) + "]";
         if (!marks[i].is_object())
             Fail(where, "an object expected");
+        OnlyKnownKeys(marks[i], kMarkKeys, where);
         TMark mark;
         mark.Value = static_cast<int32_t>(i + 1);
         Take(marks[i], "Value", mark.Value, where);
@@ -208,6 +318,7 @@ void ThemesFromJson(const Json& json, TTest& test) {
         const std::string where = "test.Themes[" + std::to_string(i) + "]";
         if (!themes[i].is_object())
             Fail(where, "an object expected");
+        OnlyKnownKeys(themes[i], kThemeKeys, where);
         TTheme theme;
         Take(themes[i], "Key", theme.Key, where);
         Take(themes[i], "Name", theme.Name, where);
@@ -228,6 +339,7 @@ void FilesFromJson(const Json& json, const std::filesystem::path& baseDir,
         std::string path;
         if (!list[i].is_object())
             Fail(where, "an object expected");
+        OnlyKnownKeys(list[i], kFileKeys, where);
         Take(list[i], "Name", file.Name, where);
         Take(list[i], "Path", path, where);
         if (path.empty())
@@ -243,6 +355,22 @@ void FilesFromJson(const Json& json, const std::filesystem::path& baseDir,
     }
 }
 
+// A task's picture and media are embedded files of the test: a name that is
+// not among them would show the pupil an error instead of the picture.
+void RefersToEmbeddedFiles(const TTaskList& tasks, const std::vector<EmbeddedFile>& files) {
+    std::set<std::string> names;
+    for (const EmbeddedFile& file : files)
+        names.insert(file.Name);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const std::string where = "test.Tasks[" + std::to_string(i) + "]";
+        for (const auto& [key, name] : {std::pair{".PictureFile", &tasks[i].PictureFile},
+                                        std::pair{".MediaFile", &tasks[i].MediaFile}}) {
+            if (!name->empty() && !names.contains(*name))
+                Fail(where + key, "\"" + *name + "\" is not among the test's Files");
+        }
+    }
+}
+
 } // namespace
 
 void TestFromJson(const Json& json, const std::filesystem::path& baseDir, TTest& test,
@@ -250,6 +378,7 @@ void TestFromJson(const Json& json, const std::filesystem::path& baseDir, TTest&
     if (!json.is_object())
         Fail("test", "a JSON object expected");
     const std::string where = "test";
+    OnlyKnownKeys(json, kTestKeys, where);
     Take(json, "Title", test.Title, where);
     Take(json, "Author", test.Author, where);
     TakeRich(json, "Description", test.Description, baseDir, where);
@@ -290,6 +419,7 @@ void TestFromJson(const Json& json, const std::filesystem::path& baseDir, TTest&
         tasks.push_back(std::move(task));
     }
     FilesFromJson(json, baseDir, files);
+    RefersToEmbeddedFiles(tasks, files);
 }
 
 std::string RawRichText(const RichText& text) {
