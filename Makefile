@@ -60,7 +60,7 @@ SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_re
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-sanitizers: deps
-	@cmake -S . -B $(SAN_BUILD) -G Ninja -Wno-dev -DTEVRIX_BUILD_GUI=OFF $(LAUNCHER) \
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -Wno-dev -DTEVRIX_BUILD_GUI=OFF -DTEVRIX_HARDENING=OFF $(LAUNCHER) \
 	    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 $(SAN_FLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)

@@ -17,6 +17,7 @@ packages=(
   fonts-urw-base35
   xvfb xauth fonts-dejavu-core fonts-liberation
   scdoc dpkg-dev file desktop-file-utils shared-mime-info bash-completion
+  librsvg2-bin appstream lintian libglib2.0-bin
   xdg-user-dirs
 )
 

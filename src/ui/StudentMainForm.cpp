@@ -415,6 +415,10 @@ void TStudentMainForm::AOpenTestExecute() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("tvf"));
+    // The demo test that comes with the program is one click away.
+    const QString examples = ToQt(m_controller->Places().DataDir) + QStringLiteral("examples");
+    if (QFileInfo(examples).isDir())
+        dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(examples));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenTestFile(dialog.selectedFiles().first());

@@ -221,6 +221,22 @@ private slots:
         QVERIFY(question->toPlainText().contains("\"отлично\" не менее 85% макс. баллов;"));
     }
 
+    // The examples that come with the program are among the dialog's places.
+    void openDialogOffersTheExamples() {
+        QVERIFY(QDir(StationDir()).mkdir("examples"));
+        QList<QUrl> places;
+        ModalScript script;
+        script.Then("OpenTestDialog", [&](QWidget& window) {
+            places = static_cast<QFileDialog&>(window).sidebarUrls();
+            static_cast<QFileDialog&>(window).reject();
+        });
+        Action("AOpenTest")->trigger();
+        Idle();
+        QVERIFY2(places.contains(QUrl::fromLocalFile(StationDir() + "examples")),
+                 qPrintable(QDebug::toString(places)));
+        QCOMPARE(State(), ProgramState::NoTest);
+    }
+
     void commandLineOpensTheFirstArgument() {
         SetUpWindow(kDemoTest);
         QTRY_COMPARE(State(), ProgramState::TestLoaded);
