@@ -17,7 +17,8 @@ std::string_view Trim(std::string_view text) {
 
 // "B. text" or "B) text": the option's letter, or 0.
 char OptionLetter(std::string_view line) {
-    if (line.size() >= 2 && line[0] >= 'A' && line[0] <= 'Z' && (line[1] == '.' || line[1] == ')') &&
+    if (line.size() >= 2 && line[0] >= 'A' && line[0] <= 'Z' &&
+        (line[1] == '.' || line[1] == ')') &&
         (line.size() == 2 || line[2] == ' ' || line[2] == '\t'))
         return line[0];
     return 0;
@@ -41,8 +42,7 @@ public:
             pos = end + 1;
         }
         if (!m_question.Text.Empty() || !m_letters.empty())
-            m_reading.Problems.push_back(
-                {m_question.Line, "the question has no \"ANSWER:\" line"});
+            m_reading.Problems.push_back({m_question.Line, "the question has no \"ANSWER:\" line"});
         return std::move(m_reading);
     }
 
@@ -61,8 +61,7 @@ private:
         }
         if (!m_letters.empty()) {
             // Text after the options: the question before never got its answer.
-            m_reading.Problems.push_back(
-                {m_question.Line, "the question has no \"ANSWER:\" line"});
+            m_reading.Problems.push_back({m_question.Line, "the question has no \"ANSWER:\" line"});
             Reset();
         }
         if (m_question.Text.Content.empty())

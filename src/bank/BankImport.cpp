@@ -406,8 +406,8 @@ private:
         const double points = std::clamp(question.Grade, 0.0, 1'000'000.0);
         m_task.Points = static_cast<int32_t>(std::lround(points));
         if (std::fabs(points - m_task.Points) > 1e-6)
-            m_entry.Notes.push_back("the grade " + ShortNumber(question.Grade) +
-                                    " is rounded to " + std::to_string(m_task.Points) + " points");
+            m_entry.Notes.push_back("the grade " + ShortNumber(question.Grade) + " is rounded to " +
+                                    std::to_string(m_task.Points) + " points");
         m_task.ThemeKey = ThemeKey(question.Category);
         if (m_introductionEntry) {
             m_task.Introduction = DocumentToRichText(m_introduction);
@@ -424,17 +424,15 @@ private:
         if (m_rich.OtherPictures.empty())
             return;
         const BankFile& picture = m_rich.OtherPictures.front();
-        std::string extension = picture.Name.substr(std::min(picture.Name.size(),
-                                                             picture.Name.find_last_of('.')));
-        if (extension.size() > 8 || !std::all_of(extension.begin() + (extension.empty() ? 0 : 1),
-                                                 extension.end(), [](char c) {
-                                                     return std::isalnum(static_cast<uint8_t>(c));
-                                                 }))
+        std::string extension =
+            picture.Name.substr(std::min(picture.Name.size(), picture.Name.find_last_of('.')));
+        if (extension.size() > 8 ||
+            !std::all_of(extension.begin() + (extension.empty() ? 0 : 1), extension.end(),
+                         [](char c) { return std::isalnum(static_cast<uint8_t>(c)); }))
             extension.clear();
-        m_task.PictureFile =
-            "picture" + std::to_string(m_result.Files.size() + 1) + extension;
-        m_result.Files.push_back(
-            {m_task.PictureFile, std::vector<uint8_t>(picture.Content.begin(), picture.Content.end())});
+        m_task.PictureFile = "picture" + std::to_string(m_result.Files.size() + 1) + extension;
+        m_result.Files.push_back({m_task.PictureFile, std::vector<uint8_t>(picture.Content.begin(),
+                                                                           picture.Content.end())});
         m_entry.Notes.push_back("the picture \"" + picture.Name +
                                 "\" is shown as the task's picture, beside the question");
         for (size_t i = 1; i < m_rich.OtherPictures.size(); ++i)

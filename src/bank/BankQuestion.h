@@ -29,7 +29,7 @@ struct BankText {
 // What kind of question the bank holds. Types the station has no kind for
 // keep the source's own name in BankQuestion::SourceType.
 enum class BankQuestionType {
-    Choice,      // radio buttons (one right) or check boxes (Single false)
+    Choice, // radio buttons (one right) or check boxes (Single false)
     TrueFalse,
     Matching,
     Ordering,
@@ -41,7 +41,7 @@ enum class BankQuestionType {
 
 struct BankAnswer {
     BankText Text;
-    double Fraction = 0; // percent of the question's grade, -100 to 100
+    double Fraction = 0;  // percent of the question's grade, -100 to 100
     double Tolerance = 0; // numerical answers
     bool HasFeedback = false;
 };
@@ -62,13 +62,13 @@ struct BankQuestion {
     std::string SourceType; // the bank's name of the type ("essay", "cloze", ...)
     BankText Text;
     BankText GeneralFeedback;
-    double Grade = 1;        // the question's points in the bank
-    bool Single = true;      // a choice of one answer (radio buttons)
+    double Grade = 1;         // the question's points in the bank
+    bool Single = true;       // a choice of one answer (radio buttons)
     bool MissingWord = false; // GIFT: text after the answers' braces
     bool CaseSensitive = false;
-    bool TrueIsRight = true;        // true/false
-    bool HasUnits = false;          // numerical
-    std::string OrderingGrading;    // ordering: the bank's grading type
+    bool TrueIsRight = true;     // true/false
+    bool HasUnits = false;       // numerical
+    std::string OrderingGrading; // ordering: the bank's grading type
     std::vector<BankAnswer> Answers;
     std::vector<BankPair> Pairs;
 };

@@ -17,7 +17,7 @@ namespace tevrix {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kListIndent = 360; // twips per list level
+constexpr int kListIndent = 360;  // twips per list level
 constexpr size_t kMaxDepth = 256; // deeper markup is read as flat text
 
 std::string Lower(std::string text) {
@@ -134,10 +134,10 @@ private:
     }
 
     static bool IsBlock(const std::string& name) {
-        static const char* const kBlocks[] = {"p",  "div", "h1", "h2",     "h3",      "h4",
-                                              "h5", "h6",  "blockquote", "center", "pre",
-                                              "section", "article", "header", "footer", "tr",
-                                              "dt", "dd", "address", "figure", "caption"};
+        static const char* const kBlocks[] = {
+            "p",      "div",        "h1",     "h2",  "h3",      "h4",      "h5",
+            "h6",     "blockquote", "center", "pre", "section", "article", "header",
+            "footer", "tr",         "dt",     "dd",  "address", "figure",  "caption"};
         return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
     }
 
@@ -280,9 +280,8 @@ private:
                 xmlFree(unescaped);
             }
             name = name.substr(0, name.find('?'));
-            const auto found = std::find_if(m_files.begin(), m_files.end(), [&](const BankFile& f) {
-                return f.Name == name;
-            });
+            const auto found = std::find_if(m_files.begin(), m_files.end(),
+                                            [&](const BankFile& f) { return f.Name == name; });
             if (found == m_files.end()) {
                 m_owner.Losses.push_back("the picture \"" + name + "\" is not in the bank");
                 return std::nullopt;
@@ -335,8 +334,8 @@ private:
         if (m_paragraph.Runs.empty())
             return true;
         const RichRun& last = m_paragraph.Runs.back();
-        return !last.Picture && (last.Text.empty() || last.Text.back() == '\n' ||
-                                 last.Text.back() == '\t');
+        return !last.Picture &&
+               (last.Text.empty() || last.Text.back() == '\n' || last.Text.back() == '\t');
     }
 
     void EndPendingSpace() {
@@ -436,7 +435,8 @@ std::optional<RichPictureFormat> PictureFormatOf(std::string_view bytes) {
         return RichPictureFormat::Jpeg;
     if (bytes.rfind("BM", 0) == 0 && bytes.size() > 54)
         return RichPictureFormat::Bmp;
-    if (bytes.rfind("\xD7\xCD\xC6\x9A", 0) == 0 || bytes.rfind(std::string_view("\x01\x00\x09\x00", 4), 0) == 0)
+    if (bytes.rfind("\xD7\xCD\xC6\x9A", 0) == 0 ||
+        bytes.rfind(std::string_view("\x01\x00\x09\x00", 4), 0) == 0)
         return RichPictureFormat::Wmf;
     if (bytes.size() > 44 && bytes.substr(40, 4) == " EMF")
         return RichPictureFormat::Emf;
@@ -459,8 +459,40 @@ RichDocument BankRichText::ReadHtml(const std::string& html, const std::vector<B
     return HtmlWalker(files, *this).Run(root);
 }
 
+namespace {
+
+// HTML without markup or entities, as the parser would read it: its blanks
+// folded into single blanks, in one paragraph.
+std::optional<RichDocument> HtmlWithoutMarkup(const std::string& html) {
+    if (html.find_first_of("<&") != std::string::npos)
+        return std::nullopt;
+    std::string text;
+    bool blank = false;
+    for (const char c : html) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            blank = !text.empty();
+            continue;
+        }
+        if (blank)
+            text += ' ';
+        blank = false;
+        text += c;
+    }
+    RichDocument document;
+    if (!text.empty())
+        document.Blocks.push_back(RichParagraph{{}, {RichRun{{}, text, std::nullopt}}});
+    return document;
+}
+
+} // namespace
+
 RichDocument BankRichText::Read(const BankText& text) {
-    return text.IsHtml ? ReadHtml(text.Content, text.Files) : PlainDocument(text.Content);
+    if (!text.IsHtml)
+        return PlainDocument(text.Content);
+    // Most answers are words alone: they need no parser.
+    if (auto plain = HtmlWithoutMarkup(text.Content))
+        return std::move(*plain);
+    return ReadHtml(text.Content, text.Files);
 }
 
 RichText BankRichText::Convert(const BankText& text) {

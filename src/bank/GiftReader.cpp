@@ -72,8 +72,10 @@ BankText MakeText(std::string_view raw, bool defaultHtml = true) {
     raw = Trim(raw);
     BankText text;
     text.IsHtml = defaultHtml;
-    for (const auto& [prefix, html] : {std::pair{"[html]", true}, {"[moodle]", true},
-                                       {"[plain]", false}, {"[markdown]", false}}) {
+    for (const auto& [prefix, html] : {std::pair{"[html]", true},
+                                       {"[moodle]", true},
+                                       {"[plain]", false},
+                                       {"[markdown]", false}}) {
         if (StartsWith(raw, prefix)) {
             raw = Trim(raw.substr(std::string_view(prefix).size()));
             text.IsHtml = html;
@@ -154,8 +156,7 @@ std::vector<RawAnswer> SplitAnswers(std::string_view block, std::string_view& le
 
 class GiftQuestionReader {
 public:
-    GiftQuestionReader(std::string_view raw, int line, std::string category)
-        : m_raw(raw) {
+    GiftQuestionReader(std::string_view raw, int line, std::string category) : m_raw(raw) {
         m_question.Line = line;
         m_question.Category = std::move(category);
     }
@@ -212,8 +213,8 @@ private:
         if (trimmed[0] == '#')
             return ReadNumerical(Trim(trimmed.substr(1)));
         const std::string_view verdict = Trim(trimmed.substr(0, FindUnescaped(trimmed, '#')));
-        for (const auto& [word, right] : {std::pair{"T", true}, {"TRUE", true}, {"F", false},
-                                          {"FALSE", false}}) {
+        for (const auto& [word, right] :
+             {std::pair{"T", true}, {"TRUE", true}, {"F", false}, {"FALSE", false}}) {
             if (verdict == word) {
                 m_question.Type = BankQuestionType::TrueFalse;
                 m_question.SourceType = "truefalse";
@@ -262,8 +263,8 @@ private:
         m_question.SourceType = "matching";
         for (const RawAnswer& raw : answers) {
             const size_t arrow = raw.Body.find("->");
-            m_question.Pairs.push_back({MakeText(raw.Body.substr(0, arrow)),
-                                        Unescape(Trim(raw.Body.substr(arrow + 2)))});
+            m_question.Pairs.push_back(
+                {MakeText(raw.Body.substr(0, arrow)), Unescape(Trim(raw.Body.substr(arrow + 2)))});
         }
         return {};
     }

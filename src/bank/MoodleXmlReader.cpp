@@ -5,11 +5,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
 #include <cstdlib>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <limits>
 #include <memory>
 
 namespace tevrix {
@@ -141,8 +141,8 @@ std::string ResolveHtmlEntities(std::string_view xml) {
         while (end < xml.size() && end - i <= 32 && std::isalnum(static_cast<uint8_t>(xml[end])))
             ++end;
         const std::string name(xml.substr(i + 1, end - i - 1));
-        const bool xmlOwn = name == "amp" || name == "lt" || name == "gt" || name == "quot" ||
-                            name == "apos";
+        const bool xmlOwn =
+            name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
         const htmlEntityDesc* entity =
             end < xml.size() && xml[end] == ';' && !name.empty() && !xmlOwn
                 ? htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()))

@@ -201,8 +201,8 @@ private:
         Category(task.ThemeKey);
         if (!task.Introduction.Empty())
             Description(task);
-        static const char* const kTypes[] = {"",         "multichoice", "multichoice",
-                                             "ordering", "matching",    "",
+        static const char* const kTypes[] = {"",          "multichoice", "multichoice",
+                                             "ordering",  "matching",    "",
                                              "numerical", "shortanswer"};
         m_xml.Start("question");
         m_xml.Attribute("type", kTypes[static_cast<int>(task.Kind)]);
@@ -257,7 +257,8 @@ private:
 
     void Name(const RichText& text) {
         std::string plain = RichToPlain(text);
-        std::replace_if(plain.begin(), plain.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            plain.begin(), plain.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         size_t cut = 0;
         for (size_t pos = 0; pos < plain.size() && pos < 60;) {
             DecodeUtf8(plain, pos);
@@ -335,8 +336,8 @@ private:
             // it away again, so only the right ticks alone score it whole.
             std::string fraction = task.IsCorrectVariant(i) ? "100" : "0";
             if (!single)
-                fraction = task.IsCorrectVariant(i) ? Fraction(100.0 / right)
-                                                    : Fraction(-100.0 / wrong);
+                fraction =
+                    task.IsCorrectVariant(i) ? Fraction(100.0 / right) : Fraction(-100.0 / wrong);
             Answer(fraction, Html(task.Variants[i]), true);
         }
     }
@@ -386,8 +387,8 @@ private:
     // nearest doubles allow it.
     static std::pair<double, double> ValueAndTolerance(const TNumberRange& range) {
         const double middle = range.Low / 2 + range.High / 2;
-        for (const double value : {middle, std::nextafter(middle, HUGE_VAL),
-                                   std::nextafter(middle, -HUGE_VAL)})
+        for (const double value :
+             {middle, std::nextafter(middle, HUGE_VAL), std::nextafter(middle, -HUGE_VAL)})
             for (const double tolerance : {range.High - value, value - range.Low})
                 if (value - tolerance == range.Low && value + tolerance == range.High)
                     return {value, tolerance};
@@ -429,8 +430,8 @@ private:
 
 } // namespace
 
-std::string WriteMoodleXml(const TTest& test, const TTaskList& tasks,
-                           const std::string& fileFolder, std::vector<ExportNote>& notes) {
+std::string WriteMoodleXml(const TTest& test, const TTaskList& tasks, const std::string& fileFolder,
+                           std::vector<ExportNote>& notes) {
     return BankWriter(test, fileFolder, notes).Run(tasks);
 }
 

@@ -23,7 +23,7 @@ struct ExportNote {
 // picture, composing a word, several numbers) are left out with a note.
 // The files the tasks name are read from `fileFolder` (the loaded test's
 // temporary folder).
-std::string WriteMoodleXml(const TTest& test, const TTaskList& tasks,
-                           const std::string& fileFolder, std::vector<ExportNote>& notes);
+std::string WriteMoodleXml(const TTest& test, const TTaskList& tasks, const std::string& fileFolder,
+                           std::vector<ExportNote>& notes);
 
 } // namespace tevrix

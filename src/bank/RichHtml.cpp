@@ -51,8 +51,7 @@ ListKind ListKindOf(const RichParagraph& paragraph) {
         return ListKind::None;
     if (text.substr(0, tab) == "\u2022")
         return ListKind::Bullet;
-    if (tab >= 2 && text[tab - 1] == '.' &&
-        text.find_first_not_of("0123456789") == tab - 1)
+    if (tab >= 2 && text[tab - 1] == '.' && text.find_first_not_of("0123456789") == tab - 1)
         return ListKind::Numbered;
     return ListKind::None;
 }

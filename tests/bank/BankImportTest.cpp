@@ -38,19 +38,20 @@ const MappingCase kCases[] = {
     {"ShortBeyondWindows1251", "Q? {=中文}",
      "line 1: refused: the answer \"中文\" holds characters Windows-1251 cannot store"},
     {"ShortWildcard", "Q? {=a*b =c}", "line 1: text input"},
-    {"NumbersApart", "Q? {#=1:0.5 =5:0.5}", "line 1: refused: the right values do not form one range"},
+    {"NumbersApart", "Q? {#=1:0.5 =5:0.5}",
+     "line 1: refused: the right values do not form one range"},
     {"NumberAnyValue",
      "<quiz><question type=\"numerical\"><questiontext><text>Q</text></questiontext>"
      "<answer fraction=\"100\"><text>*</text></answer></question></quiz>",
      "line 1: refused: a right answer accepts any number"},
     {"DragAndDropIntoText",
-     "<quiz><question type=\"ddwtos\"><questiontext><text>Q</text></questiontext></question></quiz>",
+     "<quiz><question "
+     "type=\"ddwtos\"><questiontext><text>Q</text></questiontext></question></quiz>",
      "line 1: refused: \"ddwtos\" (missing words chosen from lists) has no kind at the station"},
     {"Cloze",
      "<quiz><question type=\"cloze\"><questiontext><text>Q</text></questiontext></question></quiz>",
      "line 1: refused: \"cloze\" questions have no kind"},
-    {"DescriptionAtTheEnd", "Only words",
-     "line 1: refused: no question follows the description"},
+    {"DescriptionAtTheEnd", "Only words", "line 1: refused: no question follows the description"},
     {"FractionalGrade",
      "<quiz><question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>"
      "<defaultgrade>2.5</defaultgrade><answer fraction=\"100\"><text>a</text></answer>"
@@ -102,11 +103,11 @@ TEST(BankImport, CategoriesBecomeThemesAndDescriptionsIntroductions) {
 }
 
 TEST(BankImport, APictureTheTextCannotCarryBecomesTheTasksPicture) {
-    const BankImport imported = ImportQuestions(ReadMoodleXml(
-        "<quiz><question type=\"shortanswer\"><questiontext format=\"html\">"
-        "<text><![CDATA[Q <img src=\"@@PLUGINFILE@@/cat.gif\">]]></text>"
-        "<file name=\"cat.gif\" encoding=\"base64\">R0lGODlh</file></questiontext>"
-        "<answer fraction=\"100\"><text>cat</text></answer></question></quiz>"));
+    const BankImport imported = ImportQuestions(
+        ReadMoodleXml("<quiz><question type=\"shortanswer\"><questiontext format=\"html\">"
+                      "<text><![CDATA[Q <img src=\"@@PLUGINFILE@@/cat.gif\">]]></text>"
+                      "<file name=\"cat.gif\" encoding=\"base64\">R0lGODlh</file></questiontext>"
+                      "<answer fraction=\"100\"><text>cat</text></answer></question></quiz>"));
     ASSERT_EQ(imported.Tasks.size(), 1u);
     EXPECT_EQ(imported.Tasks[0].PictureFile, "picture1.gif");
     ASSERT_EQ(imported.Files.size(), 1u);

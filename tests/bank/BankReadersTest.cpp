@@ -50,7 +50,8 @@ TEST_P(GiftReaderTest, ReadsTheQuestion) {
     EXPECT_EQ(question.Line, 2);
     EXPECT_EQ(question.Name, "Name");
     EXPECT_EQ(question.Type, c.Type);
-    EXPECT_EQ(c.Type == BankQuestionType::Matching ? question.Pairs.size() : question.Answers.size(),
+    EXPECT_EQ(c.Type == BankQuestionType::Matching ? question.Pairs.size()
+                                                   : question.Answers.size(),
               c.Answers);
     EXPECT_EQ(question.Single, c.Single);
     EXPECT_EQ(question.MissingWord, c.MissingWord);

@@ -71,9 +71,13 @@ INSTANTIATE_TEST_SUITE_P(Html, BankRichTextFormatTest, ::testing::ValuesIn(kForm
 
 TEST(BankRichText, PlainTextStaysPlainAndBlanksFoldAsInHtml) {
     BankRichText rich;
-    const RichText text = rich.Convert(BankText{"<p>  Один   <i></i>два\n три </p><p>4</p>", true, {}});
+    const RichText text =
+        rich.Convert(BankText{"<p>  Один   <i></i>два\n три </p><p>4</p>", true, {}});
     EXPECT_FALSE(text.IsRtf());
     EXPECT_EQ(text.Bytes, "\xCE\xe4\xe8\xed \xe4\xe2\xe0 \xf2\xf0\xe8\r\n4");
+    // Without markup the same folding holds.
+    EXPECT_EQ(rich.Convert(BankText{"  Один\n   два ", true, {}}).Bytes,
+              "\xCE\xe4\xe8\xed \xe4\xe2\xe0");
 }
 
 TEST(BankRichText, KeepsEveryScriptAsUnicodeNeverAQuestionMark) {

@@ -22,7 +22,8 @@ TEST(RtfWriter, WhatItWritesReadsBackTheSame) {
     sub.StrikeOut = true;
     RichParagraph first;
     first.Format.Alignment = RichAlignment::Center;
-    first.Runs = {TextRun("H"), TextRun("2", sub), TextRun("O {\\} \t line\nnext; Ω 😀 ё"), TextRun("link", bold)};
+    first.Runs = {TextRun("H"), TextRun("2", sub), TextRun("O {\\} \t line\nnext; Ω 😀 ё"),
+                  TextRun("link", bold)};
     RichParagraph second;
     second.Format.LeftIndent = 360;
     second.Format.FirstLineIndent = -360;

@@ -67,8 +67,8 @@ const ImportCase kCases[] = {
         <answer fraction="3"><text>три</text></answer><answer fraction="4"><text>четыре</text></answer>
         </question></quiz>)",
      TaskKind::tkOrdering, "ORDER", "REVERSED", "graded by the absolute position"},
-    {"GiftShortAnswer", "Столица России? {=Москва =Moscow}", TaskKind::tkTextInput,
-     "\" москва \"", "\"Питер\""},
+    {"GiftShortAnswer", "Столица России? {=Москва =Moscow}", TaskKind::tkTextInput, "\" москва \"",
+     "\"Питер\""},
     {"MoodleShortWildcardCaseless",
      R"(<quiz><question type="shortanswer"><questiontext><text>Город?</text></questiontext>
         <usecase>0</usecase><answer fraction="100"><text>Москва*</text></answer>
@@ -78,8 +78,8 @@ const ImportCase kCases[] = {
      R"(<quiz><question type="shortanswer"><questiontext><text>Capital?</text></questiontext>
         <usecase>1</usecase><answer fraction="100"><text>Paris</text></answer></question></quiz>)",
      TaskKind::tkTextInput, "\"Paris\"", "\"paris\""},
-    {"GiftNumberWithTolerance", "Число пи? {#3.14:0.01}", TaskKind::tkNumberInput,
-     "[\"3.145\"]", "[\"3.2\"]"},
+    {"GiftNumberWithTolerance", "Число пи? {#3.14:0.01}", TaskKind::tkNumberInput, "[\"3.145\"]",
+     "[\"3.2\"]"},
     {"MoodleNumbersFormingOneRange",
      R"(<quiz><question type="numerical"><questiontext><text>От 0 до 3</text></questiontext>
         <answer fraction="100"><text>1</text><tolerance>1</tolerance></answer>
@@ -95,14 +95,12 @@ const ImportCase kCases[] = {
 
 class TvfImportTest : public ::testing::TestWithParam<ImportCase> {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directory(m_dir + "station");
-    }
+    void SetUp() override { std::filesystem::create_directory(m_dir + "station"); }
 
     ShellRun Import(const std::string& bank, const std::string& options = "") {
         std::ofstream(m_dir + "bank.txt", std::ios::binary) << bank;
-        return Shell(Tool() + " import " + m_dir + "bank.txt -o " + m_dir + "test.tvf " +
-                     options + " 2>&1");
+        return Shell(Tool() + " import " + m_dir + "bank.txt -o " + m_dir + "test.tvf " + options +
+                     " 2>&1");
     }
 
     // The number of right tasks of one run that gives `value`.
@@ -123,8 +121,8 @@ protected:
         const std::vector<std::string> bank = {"один", "два", "три", "четыре"};
         std::string value = "[";
         for (int i = 0; i < task.VariantCount(); ++i) {
-            const auto place = std::find(bank.begin(), bank.end(), RichToPlain(task.Variants[i])) -
-                               bank.begin();
+            const auto place =
+                std::find(bank.begin(), bank.end(), RichToPlain(task.Variants[i])) - bank.begin();
             value += (i ? ", " : "") +
                      std::to_string(reversed ? static_cast<long>(bank.size()) - place : place + 1);
         }
@@ -164,8 +162,8 @@ TEST_P(TvfImportTest, ExportThenImportGivesTheSameTasks) {
     const ShellRun exported =
         Shell(Tool() + " export " + m_dir + "test.tvf -o " + m_dir + "bank.xml 2>&1");
     ASSERT_EQ(exported.Status, 0) << exported.Out;
-    const ShellRun again = Shell(Tool() + " import " + m_dir + "bank.xml -o " + m_dir +
-                                 "again.tvf 2>&1");
+    const ShellRun again =
+        Shell(Tool() + " import " + m_dir + "bank.xml -o " + m_dir + "again.tvf 2>&1");
     ASSERT_EQ(again.Status, 0) << again.Out;
     const LoadTestOutcome second = LoadTest(m_dir + "again.tvf", std::nullopt, {});
     ASSERT_EQ(second.Status, LoadTestStatus::Loaded);
@@ -179,8 +177,8 @@ class TvfImportFailureTest : public ::testing::Test {
 protected:
     ShellRun Import(const std::string& bank, const std::string& options = "") {
         std::ofstream(m_dir + "bank.txt", std::ios::binary) << bank;
-        return Shell(Tool() + " import " + m_dir + "bank.txt -o " + m_dir + "test.tvf " +
-                     options + " 2>&1");
+        return Shell(Tool() + " import " + m_dir + "bank.txt -o " + m_dir + "test.tvf " + options +
+                     " 2>&1");
     }
     bool Written() const { return std::filesystem::exists(m_dir + "test.tvf"); }
 
@@ -216,8 +214,9 @@ TEST_F(TvfImportFailureTest, XmlWithoutQuizIsRefused) {
 TEST_F(TvfImportFailureTest, SettingsTitleAndPasswordApply) {
     std::ofstream(m_dir + "settings.json")
         << R"({"TestTimeLimit": 600, "WholeAnswerOnly": false, "ShowCorrectAnswer": true})";
-    const ShellRun run = Import("$CATEGORY: $course$/top/Алгебра\n\nВопрос? {=да ~нет}\n",
-                                "--settings " + m_dir + "settings.json --title Проба --password пароль");
+    const ShellRun run =
+        Import("$CATEGORY: $course$/top/Алгебра\n\nВопрос? {=да ~нет}\n",
+               "--settings " + m_dir + "settings.json --title Проба --password пароль");
     ASSERT_EQ(run.Status, 0) << run.Out;
     const LoadTestOutcome loaded =
         LoadTest(m_dir + "test.tvf", std::nullopt, [] { return std::string("пароль"); });

@@ -45,8 +45,8 @@ int ExportCommand(const Arguments& args) {
     size_t left = 0;
     for (const ExportNote& note : notes) {
         left += note.Written ? 0 : 1;
-        std::printf("task %zu: %s%s\n", note.Task, note.Written ? "lost: " : "not written: ",
-                    note.Text.c_str());
+        std::printf("task %zu: %s%s\n", note.Task,
+                    note.Written ? "lost: " : "not written: ", note.Text.c_str());
     }
     std::printf("%zu tasks: %zu written, %zu not written\n", loaded.Tasks.size(),
                 loaded.Tasks.size() - left, left);

@@ -116,8 +116,8 @@ void PrintReport(const BankImport& imported, bool everything) {
         if (everything || !entry.Imported || !entry.Notes.empty())
             std::printf("%s\n", ReportLine(entry).c_str());
     }
-    std::printf("%zu questions: %zu tasks, %zu with something lost, %zu not imported\n",
-                questions, imported.Tasks.size(), lossy, refused);
+    std::printf("%zu questions: %zu tasks, %zu with something lost, %zu not imported\n", questions,
+                imported.Tasks.size(), lossy, refused);
 }
 
 } // namespace
@@ -125,8 +125,8 @@ void PrintReport(const BankImport& imported, bool everything) {
 int ImportCommand(const Arguments& args) {
     const ImportOptions options = ParseImportOptions(args);
     const std::string content = ReadBankFile(options.Input);
-    const std::optional<BankFormat> format = options.Format ? options.Format
-                                                            : DetectBankFormat(content);
+    const std::optional<BankFormat> format =
+        options.Format ? options.Format : DetectBankFormat(content);
     if (!format)
         throw ToolError{options.Input +
                         ": not a question bank this tool reads (give --format moodle-xml, gift "
@@ -138,13 +138,13 @@ int ImportCommand(const Arguments& args) {
         throw ToolError{options.Input + ": " + failure.what()};
     }
     if (reading.Questions.empty() && reading.Problems.empty())
-        throw ToolError{options.Input + ": no questions in it (read as " +
-                        BankFormatName(*format) + ")"};
+        throw ToolError{options.Input + ": no questions in it (read as " + BankFormatName(*format) +
+                        ")"};
     const BankImport imported = ImportQuestions(reading);
     if (imported.Tasks.empty()) {
         PrintReport(imported, true);
-        throw ToolError{options.Input + ": not one question could be imported; " +
-                        options.Output + " is not written"};
+        throw ToolError{options.Input + ": not one question could be imported; " + options.Output +
+                        " is not written"};
     }
 
     TTest test;
@@ -163,7 +163,8 @@ int ImportCommand(const Arguments& args) {
     const std::vector<uint8_t> bytes = WriteTestFileBytes(test, imported.Tasks, imported.Files);
     try {
         WriteFileAtomically(
-            options.Output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            options.Output,
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
             test.OpenPassword.empty() ? FileAccess::Shared : FileAccess::OwnerOnly);
     } catch (const IoError& failure) {
         throw ToolError{failure.what()};
