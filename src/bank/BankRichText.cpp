@@ -90,7 +90,10 @@ private:
         if (node->type != XML_ELEMENT_NODE)
             return;
         if (depth > kMaxDepth) {
-            Children(node, format, depth);
+            xmlChar* text = xmlNodeGetContent(node);
+            if (text)
+                Text(reinterpret_cast<const char*>(text), format);
+            xmlFree(text);
             return;
         }
         const std::string name = Lower(reinterpret_cast<const char*>(node->name));
@@ -313,17 +316,21 @@ private:
     // start of a paragraph or after a line break.
     void Text(const char* text, const RichCharFormat& format) {
         std::string out;
+        bool ownBlank = false; // the blank under way stands in this text
         for (const char* p = text; *p; ++p) {
             const char c = *p;
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
                 m_pendingSpace = true;
+                ownBlank = true;
                 continue;
             }
-            if (m_pendingSpace && !out.empty())
+            // A blank takes the format of the text it stands in.
+            if (m_pendingSpace && (!out.empty() || (ownBlank && !AtLineStart())))
                 out += ' ';
             else if (m_pendingSpace && !AtLineStart())
                 Append(" ", m_lastFormat);
             m_pendingSpace = false;
+            ownBlank = false;
             out += c;
         }
         if (!out.empty())

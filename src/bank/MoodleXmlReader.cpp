@@ -127,31 +127,61 @@ BankText ReadText(const xmlNode* element) {
     return text;
 }
 
-// HTML's named entities, which Moodle XML often holds outside CDATA, as
-// character references XML reads; the five of XML stay as they are.
+// What a '&' at `i` starts: the length of a character or entity reference
+// XML knows, or 0.
+size_t XmlReferenceLength(std::string_view xml, size_t i) {
+    size_t end = i + 1;
+    const bool numeric = end < xml.size() && xml[end] == '#';
+    if (numeric)
+        ++end;
+    while (end < xml.size() && end - i <= 32 && std::isalnum(static_cast<uint8_t>(xml[end])))
+        ++end;
+    if (end >= xml.size() || xml[end] != ';' || end == i + 1 + (numeric ? 1 : 0))
+        return 0;
+    const std::string_view name = xml.substr(i + 1, end - i - 1);
+    const bool known = numeric || name == "amp" || name == "lt" || name == "gt" || name == "quot" ||
+                       name == "apos";
+    return known ? end - i + 1 : 0;
+}
+
+// Moodle XML written by hand or by other programs often holds HTML's named
+// entities (&nbsp;, &laquo;) and bare ampersands outside CDATA: they become
+// what their authors meant, character references and &amp;. CDATA sections
+// are left as they are.
 std::string ResolveHtmlEntities(std::string_view xml) {
+    constexpr std::string_view kCdataStart = "<![CDATA[";
     std::string out;
     out.reserve(xml.size());
     for (size_t i = 0; i < xml.size(); ++i) {
+        if (xml.compare(i, kCdataStart.size(), kCdataStart) == 0) {
+            const size_t close = xml.find("]]>", i);
+            const size_t end = close == std::string_view::npos ? xml.size() : close + 3;
+            out.append(xml.substr(i, end - i));
+            i = end - 1;
+            continue;
+        }
         if (xml[i] != '&') {
             out += xml[i];
+            continue;
+        }
+        if (const size_t length = XmlReferenceLength(xml, i)) {
+            out.append(xml.substr(i, length));
+            i += length - 1;
             continue;
         }
         size_t end = i + 1;
         while (end < xml.size() && end - i <= 32 && std::isalnum(static_cast<uint8_t>(xml[end])))
             ++end;
         const std::string name(xml.substr(i + 1, end - i - 1));
-        const bool xmlOwn =
-            name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
         const htmlEntityDesc* entity =
-            end < xml.size() && xml[end] == ';' && !name.empty() && !xmlOwn
+            end < xml.size() && xml[end] == ';' && !name.empty()
                 ? htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()))
                 : nullptr;
         if (entity) {
             out += "&#" + std::to_string(entity->value) + ";";
             i = end;
         } else {
-            out += '&';
+            out += "&amp;";
         }
     }
     return out;

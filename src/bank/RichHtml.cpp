@@ -61,6 +61,16 @@ public:
     explicit HtmlOutput(std::vector<BankFile>& files) : m_files(files) {}
 
     std::string Document(const RichDocument& document) {
+        // One plain paragraph (an answer, most questions) needs no element
+        // around it.
+        if (document.Blocks.size() == 1) {
+            const auto* paragraph = std::get_if<RichParagraph>(&document.Blocks[0]);
+            if (paragraph && paragraph->Format == RichParagraphFormat{}) {
+                for (const RichRun& run : paragraph->Runs)
+                    Run(run, 0);
+                return std::move(m_out);
+            }
+        }
         for (const RichBlock& block : document.Blocks) {
             if (const auto* paragraph = std::get_if<RichParagraph>(&block)) {
                 const ListKind kind = ListKindOf(*paragraph);

@@ -189,6 +189,17 @@ TEST(MoodleXmlReader, TakesTheOldPictureForm) {
     EXPECT_NE(question.Text.Content.find("@@PLUGINFILE@@/x.png"), std::string::npos);
 }
 
+TEST(MoodleXmlReader, RecoversFromMarkupThatIsNotWellFormed) {
+    const BankReading reading =
+        ReadMoodleXml("<?xml version=\"1.0\"?>\n<quiz>\n<question type=\"shortanswer\">"
+                      "<questiontext><text>Q&nbsp;&mdash; R & S</text></questiontext>"
+                      "<answer fraction=\"100\"><text>a</text></answer>\n");
+    ASSERT_EQ(reading.Questions.size(), 1u);
+    EXPECT_EQ(reading.Questions[0].Text.Content, "Q\u00A0\u2014 R & S");
+    ASSERT_EQ(reading.Questions[0].Answers.size(), 1u);
+    EXPECT_EQ(reading.Questions[0].Answers[0].Text.Content, "a");
+}
+
 TEST(MoodleXmlReader, RefusesWhatIsNoQuiz) {
     EXPECT_THROW(ReadMoodleXml("<html><body>no</body></html>"), BankFormatError);
     EXPECT_THROW(ReadMoodleXml("not xml at all"), BankFormatError);

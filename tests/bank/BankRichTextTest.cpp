@@ -80,6 +80,18 @@ TEST(BankRichText, PlainTextStaysPlainAndBlanksFoldAsInHtml) {
               "\xCE\xe4\xe8\xed \xe4\xe2\xe0");
 }
 
+TEST(BankRichText, ABlankKeepsTheFormatOfItsText) {
+    const RichDocument document = Convert("a <u>b</u> c <u>d </u>e");
+    const RichParagraph& paragraph = ParagraphAt(document, 0);
+    ASSERT_EQ(paragraph.Runs.size(), 5u);
+    EXPECT_EQ(paragraph.Runs[0].Text, "a ");
+    EXPECT_EQ(paragraph.Runs[1].Text, "b");
+    EXPECT_EQ(paragraph.Runs[2].Text, " c ");
+    EXPECT_EQ(paragraph.Runs[3].Text, "d ");
+    EXPECT_TRUE(paragraph.Runs[3].Format.Underline);
+    EXPECT_EQ(paragraph.Runs[4].Text, "e");
+}
+
 TEST(BankRichText, KeepsEveryScriptAsUnicodeNeverAQuestionMark) {
     BankRichText rich;
     const std::string html = "Ελλάδα, 中文, ქართ, 😀 и Ё";
