@@ -173,7 +173,7 @@ TEST_P(TvfImportTest, ExportThenImportGivesTheSameTasks) {
 
 INSTANTIATE_TEST_SUITE_P(Banks, TvfImportTest, ::testing::ValuesIn(kCases), CaseName);
 
-class TvfImportFailureTest : public ::testing::Test {
+class TvfImportRunTest : public ::testing::Test {
 protected:
     ShellRun Import(const std::string& bank, const std::string& options = "") {
         std::ofstream(m_dir + "bank.txt", std::ios::binary) << bank;
@@ -186,14 +186,14 @@ protected:
     const std::string m_dir = m_folder.Path();
 };
 
-TEST_F(TvfImportFailureTest, NotABankWritesNothing) {
+TEST_F(TvfImportRunTest, NotABankWritesNothing) {
     const ShellRun run = Import("Просто текст без вопросов.\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Out.find("not a question bank"), std::string::npos) << run.Out;
     EXPECT_FALSE(Written());
 }
 
-TEST_F(TvfImportFailureTest, NothingImportableWritesNothingAndSaysWhy) {
+TEST_F(TvfImportRunTest, NothingImportableWritesNothingAndSaysWhy) {
     const ShellRun run = Import("::Эссе::Опишите лето {}\n\n::Сломан::Вопрос {=a ~b\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Out.find("line 1 \"Эссе\": refused: \"essay\" questions"), std::string::npos)
@@ -204,14 +204,14 @@ TEST_F(TvfImportFailureTest, NothingImportableWritesNothingAndSaysWhy) {
     EXPECT_FALSE(Written());
 }
 
-TEST_F(TvfImportFailureTest, XmlWithoutQuizIsRefused) {
+TEST_F(TvfImportRunTest, XmlWithoutQuizIsRefused) {
     const ShellRun run = Import("<?xml version=\"1.0\"?><html><body/></html>");
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Out.find("not a Moodle XML question bank"), std::string::npos) << run.Out;
     EXPECT_FALSE(Written());
 }
 
-TEST_F(TvfImportFailureTest, SettingsTitleAndPasswordApply) {
+TEST_F(TvfImportRunTest, SettingsTitleAndPasswordApply) {
     std::ofstream(m_dir + "settings.json")
         << R"({"TestTimeLimit": 600, "WholeAnswerOnly": false, "ShowCorrectAnswer": true})";
     const ShellRun run =
@@ -231,7 +231,7 @@ TEST_F(TvfImportFailureTest, SettingsTitleAndPasswordApply) {
     EXPECT_EQ(loaded.Test->UId.size(), 38u);
 }
 
-TEST_F(TvfImportFailureTest, SettingsMayNotBringTasks) {
+TEST_F(TvfImportRunTest, SettingsMayNotBringTasks) {
     std::ofstream(m_dir + "settings.json") << R"({"Tasks": []})";
     const ShellRun run = Import("Вопрос? {=да ~нет}\n", "--settings " + m_dir + "settings.json");
     EXPECT_EQ(run.Status, 1);
@@ -239,7 +239,58 @@ TEST_F(TvfImportFailureTest, SettingsMayNotBringTasks) {
     EXPECT_FALSE(Written());
 }
 
-TEST_F(TvfImportFailureTest, UnknownFormatIsAUsageError) {
+TEST_F(TvfImportRunTest, RichTextsPicturesAndThemesSurviveExportAndImport) {
+    const std::string png = "iVBORw0KGgpyZXN0"; // a PNG signature and "rest"
+    const std::string gif = "R0lGODlhcmVzdA=="; // "GIF89a" and "rest"
+    const ShellRun run = Import(
+        "<quiz><question type=\"category\"><category><text>$course$/top/Τμήμα</text></category>"
+        "</question><question type=\"description\"><questiontext format=\"html\"><text>"
+        "<![CDATA[<p>Читайте <i>внимательно</i></p>]]></text></questiontext></question>"
+        "<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA["
+        "<p style=\"text-align: center\">H<sub>2</sub>O, <b>Ελλάδα</b> 中文<br>строка</p>"
+        "<ul><li>один</li><li>два</li></ul><ol><li>первый</li></ol>"
+        "<table border=\"1\"><tr><td>a</td><td>b</td></tr></table>"
+        "<p><img src=\"@@PLUGINFILE@@/p.png\" width=\"20\" height=\"10\">"
+        "<img src=\"@@PLUGINFILE@@/g.gif\"></p>]]></text>"
+        "<file name=\"p.png\" encoding=\"base64\">" +
+        png +
+        "</file>"
+        "<file name=\"g.gif\" encoding=\"base64\">" +
+        gif +
+        "</file></questiontext>"
+        "<generalfeedback format=\"html\"><text><![CDATA[<b>Потому что</b>]]></text>"
+        "</generalfeedback><defaultgrade>3</defaultgrade><single>false</single>"
+        "<answer fraction=\"100\"><text><![CDATA[x<sup>2</sup>]]></text></answer>"
+        "<answer fraction=\"-100\"><text>y</text></answer></question></quiz>");
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    const LoadTestOutcome first = LoadTest(m_dir + "test.tvf", std::nullopt, {});
+    ASSERT_EQ(first.Status, LoadTestStatus::Loaded);
+    ASSERT_EQ(first.Tasks.size(), 1u);
+    const TTask& task = first.Tasks[0];
+    EXPECT_TRUE(task.Question.IsRtf());
+    EXPECT_EQ(task.Question.Bytes.find('?'), std::string::npos);
+    EXPECT_EQ(RichToPlain(task.Question),
+              "H2O, Ελλάδα 中文\nстрока\n\u2022\tодин\n\u2022\tдва\n1.\tпервый\na\tb");
+    EXPECT_EQ(task.PictureFile, "picture1.gif");
+    EXPECT_EQ(RichToPlain(task.Introduction), "Читайте внимательно");
+    EXPECT_EQ(RichToPlain(task.Explanation), "Потому что");
+    EXPECT_EQ(task.Points, 3);
+    // A theme's name is Windows-1251 text: what it cannot hold is named.
+    EXPECT_EQ(first.Test->Themes.at(1).Name, "?????");
+    EXPECT_NE(run.Out.find("category \"Τμήμα\": the theme's name keeps \"?\" for characters "
+                           "Windows-1251 cannot store"),
+              std::string::npos)
+        << run.Out;
+
+    ASSERT_EQ(Shell(Tool() + " export " + m_dir + "test.tvf -o " + m_dir + "bank.xml").Status, 0);
+    ASSERT_EQ(Shell(Tool() + " import " + m_dir + "bank.xml -o " + m_dir + "again.tvf").Status, 0);
+    const LoadTestOutcome second = LoadTest(m_dir + "again.tvf", std::nullopt, {});
+    ASSERT_EQ(second.Status, LoadTestStatus::Loaded);
+    EXPECT_EQ(second.Tasks, first.Tasks);
+    EXPECT_EQ(second.FileNames, first.FileNames);
+}
+
+TEST_F(TvfImportRunTest, UnknownFormatIsAUsageError) {
     const ShellRun run = Import("Вопрос? {=да ~нет}\n", "--format docx");
     EXPECT_EQ(run.Status, 2);
     EXPECT_NE(run.Out.find("unknown format \"docx\""), std::string::npos) << run.Out;

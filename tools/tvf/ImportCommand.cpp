@@ -157,8 +157,13 @@ int ImportCommand(const Arguments& args) {
     if (options.Password)
         test.OpenPassword = PlainField(*options.Password, "the password");
     test.Title = Cp1251ToUtf8(Utf8ToCp1251(test.Title));
-    for (const ImportedTheme& theme : imported.Themes)
+    for (const ImportedTheme& theme : imported.Themes) {
         test.SetTheme(theme.Key, theme.Name, "", 0, false);
+        if (!FitsCp1251(theme.Name))
+            std::printf("category \"%s\": the theme's name keeps \"?\" for characters "
+                        "Windows-1251 cannot store\n",
+                        theme.Name.c_str());
+    }
 
     const std::vector<uint8_t> bytes = WriteTestFileBytes(test, imported.Tasks, imported.Files);
     try {
