@@ -37,8 +37,8 @@ std::string ThemeName(std::string category) {
     return Trim(category);
 }
 
-// A text of the bank that is a plain answer: entities and tags of HTML
-// read, as the answer's text at the station.
+// A short answer: plain text in every format, compared without the blanks
+// around it.
 std::string PlainAnswer(const BankText& text) {
     return Trim(text.Content);
 }
@@ -122,16 +122,14 @@ std::vector<size_t> ShownOrder(const std::vector<std::string>& items) {
 class Importer {
 public:
     BankImport Run(const BankReading& reading) {
-        std::vector<const BankQuestion*> order;
-        for (const BankQuestion& question : reading.Questions)
-            order.push_back(&question);
+        // Questions and problems come in the bank's order, each list by line.
         size_t problem = 0;
-        for (const BankQuestion* question : order) {
+        for (const BankQuestion& question : reading.Questions) {
             for (; problem < reading.Problems.size() &&
-                   reading.Problems[problem].Line < question->Line;
+                   reading.Problems[problem].Line < question.Line;
                  ++problem)
                 NotRead(reading.Problems[problem]);
-            Question(*question);
+            Question(question);
         }
         for (; problem < reading.Problems.size(); ++problem)
             NotRead(reading.Problems[problem]);

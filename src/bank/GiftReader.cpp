@@ -143,9 +143,6 @@ std::vector<RawAnswer> SplitAnswers(std::string_view block, std::string_view& le
             continue;
         }
         if (block[i] == '=' || block[i] == '~') {
-            // "->" of a matching pair is no answer mark; neither is = after ~ (~=).
-            if (block[i] == '=' && i > 0 && block[i - 1] == '~')
-                continue;
             finish(i);
             start = i;
         }

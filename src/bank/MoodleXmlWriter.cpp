@@ -4,6 +4,7 @@
 #include "bank/BankRichText.h"
 #include "bank/RichHtml.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "richtext/RichToPlain.h"
 #include "text/Base64.h"
 #include "text/Cp1251.h"
@@ -273,6 +274,11 @@ private:
     std::optional<BankFile> Picture(const TTask& task) {
         if (task.PictureFile.empty())
             return std::nullopt;
+        // The name comes from the test: it never reaches out of its folder.
+        if (!IsPlainFileName(task.PictureFile)) {
+            Note(true, "the picture \"" + task.PictureFile + "\" is no plain file name");
+            return std::nullopt;
+        }
         try {
             const std::vector<uint8_t> bytes = ReadFileBytes(m_folder + task.PictureFile);
             return BankFile{task.PictureFile, std::string(bytes.begin(), bytes.end()), false};
