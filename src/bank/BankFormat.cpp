@@ -4,6 +4,7 @@
 #include "bank/AikenReader.h"
 #include "bank/GiftReader.h"
 #include "bank/MoodleXmlReader.h"
+#include "text/Cp1251.h"
 
 namespace tevrix {
 namespace {
@@ -22,7 +23,21 @@ bool HasLineStarting(std::string_view content, std::string_view prefix) {
     return false;
 }
 
+bool IsUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        if (DecodeUtf8(text, pos) == 0xFFFD && text.compare(start, 3, "\xEF\xBF\xBD") != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::string BankTextAsUtf8(std::string content, BankFormat format, bool& recoded) {
+    recoded = format != BankFormat::MoodleXml && !IsUtf8(content);
+    return recoded ? Cp1251ToUtf8(content) : content;
+}
 
 std::optional<BankFormat> BankFormatNamed(std::string_view name) {
     if (name == "moodle-xml")

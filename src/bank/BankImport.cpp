@@ -49,6 +49,18 @@ std::string ShortNumber(double value) {
     return std::string(text, result.ptr);
 }
 
+// A bound of value ± tolerance as the decimal number the bank meant: the
+// binary sum is rounded to the 15 significant digits the station shows, so
+// 3.14 - 0.01 is 3.13, not 3.1299999999999999.
+double Decimal(double value) {
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    double decimal = value;
+    std::from_chars(text, written.ptr, decimal);
+    return decimal;
+}
+
 std::string EscapeRegExp(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -370,7 +382,7 @@ private:
             if (!value)
                 return "\"" + Trim(answer.Text.Content) + "\" is not a number";
             const double tolerance = std::fabs(answer.Tolerance);
-            ranges.push_back({*value - tolerance, *value + tolerance});
+            ranges.push_back({Decimal(*value - tolerance), Decimal(*value + tolerance)});
         }
         if (ranges.empty())
             return "no answer is fully right";

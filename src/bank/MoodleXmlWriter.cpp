@@ -10,8 +10,7 @@
 #include "text/Cp1251.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <libxml/xmlwriter.h>
 #include <memory>
 #include <numeric>
@@ -21,10 +20,11 @@
 namespace tevrix {
 namespace {
 
+// The shortest text that reads back as the same double, whatever the locale.
 std::string Number(double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 // Moodle's shortanswer answer for a line of the station's answers: a star
@@ -348,10 +348,12 @@ private:
         }
     }
 
+    // A weight as Moodle writes them, five decimals.
     static std::string Fraction(double value) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.5f", value);
-        return text;
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 5);
+        return std::string(text, written.ptr);
     }
 
     void Ordering(const TTask& task) {
@@ -389,20 +391,11 @@ private:
                 subquestion("", task.Matches[m]);
     }
 
-    // A value and a tolerance that give the range back exactly where the
-    // nearest doubles allow it.
-    static std::pair<double, double> ValueAndTolerance(const TNumberRange& range) {
-        const double middle = range.Low / 2 + range.High / 2;
-        for (const double value :
-             {middle, std::nextafter(middle, HUGE_VAL), std::nextafter(middle, -HUGE_VAL)})
-            for (const double tolerance : {range.High - value, value - range.Low})
-                if (value - tolerance == range.Low && value + tolerance == range.High)
-                    return {value, tolerance};
-        return {middle, (range.High - range.Low) / 2};
-    }
-
     void Numerical(const TTask& task) {
-        const auto [value, tolerance] = ValueAndTolerance(task.NumberRanges[0]);
+        // The import reads value ± tolerance back to 15 significant digits.
+        const TNumberRange& range = task.NumberRanges[0];
+        const double value = range.Low / 2 + range.High / 2;
+        const double tolerance = (range.High - range.Low) / 2;
         m_xml.Start("answer");
         m_xml.Attribute("fraction", "100");
         m_xml.Element("text", Number(value));

@@ -290,6 +290,17 @@ TEST_F(TvfImportRunTest, RichTextsPicturesAndThemesSurviveExportAndImport) {
     EXPECT_EQ(second.FileNames, first.FileNames);
 }
 
+TEST_F(TvfImportRunTest, ABankInWindows1251IsReadAsSuch) {
+    // "Вопрос? {=да ~нет}" saved in the Russian code page.
+    const ShellRun run = Import("\xC2\xEE\xEF\xF0\xEE\xF1? {=\xE4\xE0 ~\xED\xE5\xF2}\n");
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    EXPECT_NE(run.Out.find("is not UTF-8: read as Windows-1251"), std::string::npos) << run.Out;
+    const LoadTestOutcome loaded = LoadTest(m_dir + "test.tvf", std::nullopt, {});
+    ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
+    EXPECT_EQ(RichToPlain(loaded.Tasks.at(0).Question), "Вопрос?");
+    EXPECT_EQ(RichToPlain(loaded.Tasks.at(0).Variants[0]), "да");
+}
+
 TEST_F(TvfImportRunTest, UnknownFormatIsAUsageError) {
     const ShellRun run = Import("Вопрос? {=да ~нет}\n", "--format docx");
     EXPECT_EQ(run.Status, 2);

@@ -131,9 +131,13 @@ int ImportCommand(const Arguments& args) {
         throw ToolError{options.Input +
                         ": not a question bank this tool reads (give --format moodle-xml, gift "
                         "or aiken when it is one)"};
+    bool recoded = false;
+    const std::string text = BankTextAsUtf8(content, *format, recoded);
+    if (recoded)
+        std::printf("%s is not UTF-8: read as Windows-1251\n", options.Input.c_str());
     BankReading reading;
     try {
-        reading = ReadBank(content, *format);
+        reading = ReadBank(text, *format);
     } catch (const BankFormatError& failure) {
         throw ToolError{options.Input + ": " + failure.what()};
     }
