@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/AikenReader.h"
 
+#include "text/Strings.h"
+
 #include <vector>
 
 namespace tevrix {
 namespace {
-
-constexpr std::string_view kBlank = " \t\r\n";
-
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(kBlank);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
 
 // "B. text" or "B) text": the option's letter, or 0.
 char OptionLetter(std::string_view line) {
@@ -38,7 +31,7 @@ public:
             size_t end = text.find('\n', pos);
             if (end == std::string_view::npos)
                 end = text.size();
-            Line(Trim(text.substr(pos, end - pos)), ++number);
+            Line(TrimView(text.substr(pos, end - pos)), ++number);
             pos = end + 1;
         }
         if (!m_question.Text.Empty() || !m_letters.empty())
@@ -51,12 +44,13 @@ private:
         if (line.empty())
             return;
         if (IsAnswerLine(line)) {
-            Answer(Trim(line.substr(7)), number);
+            Answer(TrimView(line.substr(7)), number);
             return;
         }
         if (const char letter = OptionLetter(line); letter && !m_question.Text.Empty()) {
             m_letters.push_back(letter);
-            m_question.Answers.push_back({BankText{std::string(Trim(line.substr(2))), false, {}}});
+            m_question.Answers.push_back(
+                {BankText{std::string(TrimView(line.substr(2))), false, {}}});
             return;
         }
         if (!m_letters.empty()) {

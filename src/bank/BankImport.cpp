@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/BankImport.h"
 
+#include "bank/BankNumber.h"
 #include "bank/BankRichText.h"
 #include "text/Cp1251.h"
+#include "text/Strings.h"
 #include "text/Translate.h"
 
 #include <algorithm>
@@ -16,13 +18,6 @@ namespace tevrix {
 namespace {
 
 constexpr double kFull = 99.999; // a fraction of 100 % as banks write it (100.0000000)
-
-std::string Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
 
 // "$course$/top/Algebra/Roots" -> "Algebra/Roots".
 std::string ThemeName(std::string category) {
@@ -41,12 +36,6 @@ std::string ThemeName(std::string category) {
 // around it.
 std::string PlainAnswer(const BankText& text) {
     return Trim(text.Content);
-}
-
-std::string ShortNumber(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 // A bound of value ± tolerance as the decimal number the bank meant: the
@@ -100,16 +89,6 @@ std::string WithoutStarEscapes(std::string text) {
     for (size_t pos = 0; (pos = text.find("\\*", pos)) != std::string::npos; ++pos)
         text.erase(pos, 1);
     return text;
-}
-
-std::optional<double> Number(std::string_view text) {
-    const std::string trimmed = Trim(text);
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (error != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 // An order of n items that is not the right one (for n > 1), the same for
@@ -378,7 +357,7 @@ private:
                 continue;
             if (Trim(answer.Text.Content) == "*")
                 return "a right answer accepts any number";
-            const auto value = Number(answer.Text.Content);
+            const auto value = ReadBankNumber(answer.Text.Content);
             if (!value)
                 return "\"" + Trim(answer.Text.Content) + "\" is not a number";
             const double tolerance = std::fabs(answer.Tolerance);
@@ -416,8 +395,8 @@ private:
         const double points = std::clamp(question.Grade, 0.0, 1'000'000.0);
         m_task.Points = static_cast<int32_t>(std::lround(points));
         if (std::fabs(points - m_task.Points) > 1e-6)
-            m_entry.Notes.push_back("the grade " + ShortNumber(question.Grade) + " is rounded to " +
-                                    std::to_string(m_task.Points) + " points");
+            m_entry.Notes.push_back("the grade " + WriteBankNumber(question.Grade) +
+                                    " is rounded to " + std::to_string(m_task.Points) + " points");
         m_task.ThemeKey = ThemeKey(question.Category);
         if (m_introductionEntry) {
             m_task.Introduction = DocumentToRichText(m_introduction);

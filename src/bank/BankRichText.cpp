@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/BankRichText.h"
 
+#include "bank/LibXml.h"
 #include "richtext/RtfWriter.h"
 #include "text/Base64.h"
 #include "text/Cp1251.h"
@@ -26,16 +27,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    std::string text = value ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return text;
-}
-
 // The style attribute without blanks, lower case: "font-weight:bold;".
 std::string Style(const xmlNode* node) {
-    std::string style = Lower(Attribute(node, "style"));
+    std::string style = Lower(XmlAttribute(node, "style"));
     std::erase_if(style, [](char c) { return c == ' ' || c == '\t'; });
     return style;
 }
@@ -45,7 +39,7 @@ bool Has(const std::string& text, std::string_view part) {
 }
 
 int PixelAttribute(const xmlNode* node, const char* name) {
-    const std::string value = Attribute(node, name);
+    const std::string value = XmlAttribute(node, name);
     int pixels = 0;
     for (const char c : value) {
         if (c < '0' || c > '9')
@@ -54,10 +48,6 @@ int PixelAttribute(const xmlNode* node, const char* name) {
     }
     return pixels;
 }
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
 
 class HtmlWalker {
 public:
@@ -163,7 +153,7 @@ private:
         if (name == "sub" || Has(style, "vertical-align:sub"))
             format.VerticalPosition = RichVerticalPosition::Subscript;
         if (name == "a") {
-            const std::string href = Attribute(node, "href");
+            const std::string href = XmlAttribute(node, "href");
             if (!href.empty() && href.size() <= 1024)
                 format.Link = href;
         }
@@ -171,7 +161,7 @@ private:
 
     void Align(const xmlNode* node, const std::string& name) {
         const std::string style = Style(node);
-        const std::string align = Lower(Attribute(node, "align"));
+        const std::string align = Lower(XmlAttribute(node, "align"));
         if (name == "center" || align == "center" || Has(style, "text-align:center"))
             m_paragraph.Format.Alignment = RichAlignment::Center;
         else if (align == "right" || Has(style, "text-align:right"))
@@ -198,7 +188,7 @@ private:
         EndParagraph();
         EndTable();
         m_table.emplace();
-        const std::string border = Attribute(node, "border");
+        const std::string border = XmlAttribute(node, "border");
         m_table->Bordered = (!border.empty() && border != "0") || Has(Style(node), "border");
         Rows(node, format, depth);
         EndTable();
@@ -251,7 +241,7 @@ private:
     }
 
     void Image(const xmlNode* node, const RichCharFormat& format) {
-        const std::string source = Attribute(node, "src");
+        const std::string source = XmlAttribute(node, "src");
         std::optional<BankFile> file = Resolve(source);
         if (!file)
             return;
@@ -458,7 +448,7 @@ RichDocument BankRichText::ReadHtml(const std::string& html, const std::vector<B
     const std::string page = "<html><body>" + html + "</body></html>";
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                         HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED;
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
+    std::unique_ptr<xmlDoc, XmlDocumentDeleter> document(
         htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8", options));
     const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
     if (!root)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/GiftReader.h"
 
+#include "bank/BankNumber.h"
+#include "text/Strings.h"
+
 #include <charconv>
 #include <optional>
 #include <variant>
@@ -8,15 +11,7 @@
 namespace tevrix {
 namespace {
 
-constexpr std::string_view kBlank = " \t\r\n";
 constexpr std::string_view kCategory = "$CATEGORY:";
-
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(kBlank);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -69,7 +64,7 @@ std::string Unescape(std::string_view text) {
 // A text in GIFT's markup: the format a [html], [plain], [markdown] or
 // [moodle] prefix names, HTML by default, where a line break is a break.
 BankText MakeText(std::string_view raw, bool defaultHtml = true) {
-    raw = Trim(raw);
+    raw = TrimView(raw);
     BankText text;
     text.IsHtml = defaultHtml;
     for (const auto& [prefix, html] : {std::pair{"[html]", true},
@@ -77,7 +72,7 @@ BankText MakeText(std::string_view raw, bool defaultHtml = true) {
                                        {"[plain]", false},
                                        {"[markdown]", false}}) {
         if (StartsWith(raw, prefix)) {
-            raw = Trim(raw.substr(std::string_view(prefix).size()));
+            raw = TrimView(raw.substr(std::string_view(prefix).size()));
             text.IsHtml = html;
             if (std::string_view(prefix) == "[moodle]")
                 break;
@@ -93,15 +88,6 @@ BankText MakeText(std::string_view raw, bool defaultHtml = true) {
     }
     text.Content = std::move(content);
     return text;
-}
-
-std::optional<double> Number(std::string_view text) {
-    text = Trim(text);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // One answer of the braces: its mark (= or ~), weight, text and feedback.
@@ -128,13 +114,13 @@ std::vector<RawAnswer> SplitAnswers(std::string_view block, std::string_view& le
         if (!body.empty() && body[0] == '%') {
             const size_t close = body.find('%', 1);
             if (close != std::string_view::npos) {
-                answer.Weight = Number(body.substr(1, close - 1));
+                answer.Weight = ReadBankNumber(body.substr(1, close - 1));
                 body.remove_prefix(close + 1);
             }
         }
         const size_t feedback = FindUnescaped(body, '#');
         answer.HasFeedback = feedback != std::string_view::npos;
-        answer.Body = Trim(body.substr(0, feedback));
+        answer.Body = TrimView(body.substr(0, feedback));
         answers.push_back(answer);
     };
     for (size_t i = 0; i < block.size(); ++i) {
@@ -160,13 +146,13 @@ public:
 
     // The question, or a problem's message.
     std::variant<BankQuestion, std::string> Read() {
-        std::string_view text = Trim(m_raw);
+        std::string_view text = TrimView(m_raw);
         if (StartsWith(text, "::")) {
             const size_t close = text.find("::", 2);
             if (close == std::string_view::npos)
                 return std::string("the question's name is not closed by \"::\"");
-            m_question.Name = Unescape(Trim(text.substr(2, close - 2)));
-            text = Trim(text.substr(close + 2));
+            m_question.Name = Unescape(TrimView(text.substr(2, close - 2)));
+            text = TrimView(text.substr(close + 2));
         }
         const size_t open = FindUnescaped(text, '{');
         if (open == std::string_view::npos) {
@@ -178,8 +164,8 @@ public:
         const size_t close = FindUnescaped(text, '}', open + 1);
         if (close == std::string_view::npos)
             return std::string("the answers' brace \"{\" is never closed");
-        const std::string_view before = Trim(text.substr(0, open));
-        const std::string_view after = Trim(text.substr(close + 1));
+        const std::string_view before = TrimView(text.substr(0, open));
+        const std::string_view after = TrimView(text.substr(close + 1));
         if (before.empty() && after.empty())
             return std::string("answers without a question");
         if (!after.empty()) {
@@ -202,14 +188,14 @@ private:
             m_question.GeneralFeedback = MakeText(block.substr(general + 4));
             block = block.substr(0, general);
         }
-        const std::string_view trimmed = Trim(block);
+        const std::string_view trimmed = TrimView(block);
         if (trimmed.empty()) {
             m_question.SourceType = "essay";
             return {};
         }
         if (trimmed[0] == '#')
-            return ReadNumerical(Trim(trimmed.substr(1)));
-        const std::string_view verdict = Trim(trimmed.substr(0, FindUnescaped(trimmed, '#')));
+            return ReadNumerical(TrimView(trimmed.substr(1)));
+        const std::string_view verdict = TrimView(trimmed.substr(0, FindUnescaped(trimmed, '#')));
         for (const auto& [word, right] :
              {std::pair{"T", true}, {"TRUE", true}, {"F", false}, {"FALSE", false}}) {
             if (verdict == word) {
@@ -221,8 +207,9 @@ private:
         }
         std::string_view lead;
         const std::vector<RawAnswer> answers = SplitAnswers(trimmed, lead);
-        if (!Trim(lead).empty() || answers.empty())
-            return "cannot read the answers \"" + std::string(Trim(trimmed).substr(0, 40)) + "\"";
+        if (!TrimView(lead).empty() || answers.empty())
+            return "cannot read the answers \"" + std::string(TrimView(trimmed).substr(0, 40)) +
+                   "\"";
         bool anyWrong = false;
         bool allPairs = true;
         bool anyRightMark = false;
@@ -260,8 +247,8 @@ private:
         m_question.SourceType = "matching";
         for (const RawAnswer& raw : answers) {
             const size_t arrow = raw.Body.find("->");
-            m_question.Pairs.push_back(
-                {MakeText(raw.Body.substr(0, arrow)), Unescape(Trim(raw.Body.substr(arrow + 2)))});
+            m_question.Pairs.push_back({MakeText(raw.Body.substr(0, arrow)),
+                                        Unescape(TrimView(raw.Body.substr(arrow + 2)))});
         }
         return {};
     }
@@ -272,10 +259,10 @@ private:
         m_question.SourceType = "numerical";
         std::string_view lead;
         std::vector<RawAnswer> answers = SplitAnswers(block, lead);
-        if (!Trim(lead).empty()) {
+        if (!TrimView(lead).empty()) {
             const size_t feedback = FindUnescaped(lead, '#');
             answers.insert(answers.begin(),
-                           RawAnswer{'=', std::nullopt, Trim(lead.substr(0, feedback)),
+                           RawAnswer{'=', std::nullopt, TrimView(lead.substr(0, feedback)),
                                      feedback != std::string_view::npos});
         }
         for (const RawAnswer& raw : answers) {
@@ -287,32 +274,26 @@ private:
             std::optional<double> value;
             std::optional<double> tolerance = 0.0;
             if (range != std::string_view::npos) {
-                const auto low = Number(raw.Body.substr(0, range));
-                const auto high = Number(raw.Body.substr(range + 2));
+                const auto low = ReadBankNumber(raw.Body.substr(0, range));
+                const auto high = ReadBankNumber(raw.Body.substr(range + 2));
                 if (low && high) {
                     value = (*low + *high) / 2;
                     tolerance = (*high - *low) / 2;
                 }
             } else {
-                value = Number(raw.Body.substr(0, colon));
+                value = ReadBankNumber(raw.Body.substr(0, colon));
                 if (colon != std::string_view::npos)
-                    tolerance = Number(raw.Body.substr(colon + 1));
+                    tolerance = ReadBankNumber(raw.Body.substr(colon + 1));
             }
             if (!value || !tolerance)
                 return "not a number: \"" + std::string(raw.Body.substr(0, 40)) + "\"";
-            answer.Text = BankText{FormatNumber(*value), false, {}};
+            answer.Text = BankText{WriteBankNumber(*value), false, {}};
             answer.Tolerance = *tolerance;
             m_question.Answers.push_back(answer);
         }
         if (m_question.Answers.empty())
             return "a number question without a number";
         return {};
-    }
-
-    static std::string FormatNumber(double value) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        return std::string(buffer, result.ptr);
     }
 
     std::string_view m_raw;
@@ -335,7 +316,7 @@ public:
         }
         int depth = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view line = Trim(lines[i]);
+            const std::string_view line = TrimView(lines[i]);
             if (StartsWith(line, "//"))
                 continue;
             if (line.empty()) {
@@ -347,7 +328,7 @@ public:
             }
             if (depth == 0 && StartsWith(line, kCategory)) {
                 Flush();
-                m_category = std::string(Trim(line.substr(kCategory.size())));
+                m_category = std::string(TrimView(line.substr(kCategory.size())));
                 continue;
             }
             if (m_current.empty())
@@ -364,7 +345,7 @@ private:
     // Whether the next non-blank line continues answers (starts as one).
     static bool AnswersGoOn(const std::vector<std::string_view>& lines, size_t from) {
         for (size_t i = from; i < lines.size(); ++i) {
-            const std::string_view line = Trim(lines[i]);
+            const std::string_view line = TrimView(lines[i]);
             if (line.empty())
                 continue;
             return std::string_view("=~#}%").find(line[0]) != std::string_view::npos;

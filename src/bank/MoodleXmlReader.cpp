@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/MoodleXmlReader.h"
 
+#include "bank/BankNumber.h"
+#include "bank/LibXml.h"
 #include "text/Base64.h"
+#include "text/Strings.h"
 
 #include <cctype>
 #include <charconv>
@@ -14,10 +17,6 @@
 
 namespace tevrix {
 namespace {
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
 
 std::string_view Name(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
@@ -51,32 +50,8 @@ std::string Content(const xmlNode* node) {
     return content;
 }
 
-std::string Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    std::string text = value ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return text;
-}
-
-std::string Trimmed(std::string text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::optional<double> Number(const std::string& text) {
-    const std::string trimmed = Trimmed(text);
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (error != std::errc() || end != trimmed.data() + trimmed.size())
-        return std::nullopt;
-    return value;
-}
-
 bool IsTrue(const std::string& text) {
-    const std::string value = Trimmed(text);
+    const std::string value = Trim(text);
     return value == "1" || value == "true";
 }
 
@@ -114,11 +89,11 @@ BankText ReadText(const xmlNode* element) {
     if (!element)
         return text;
     text.Content = Markup(Child(element, "text"));
-    const std::string format = Attribute(element, "format");
+    const std::string format = XmlAttribute(element, "format");
     text.IsHtml = format != "plain_text" && format != "markdown";
     for (const xmlNode* file : Children(element, "file")) {
         BankFile entry;
-        entry.Name = Attribute(file, "name");
+        entry.Name = XmlAttribute(file, "name");
         const auto bytes = Base64Decode(Content(file));
         entry.Damaged = !bytes;
         entry.Content = bytes.value_or("");
@@ -194,12 +169,12 @@ public:
     BankQuestion Read(const std::string& category) {
         m_question.Line = static_cast<int>(xmlGetLineNo(m_node));
         m_question.Category = category;
-        m_question.SourceType = Attribute(m_node, "type");
-        m_question.Name = Trimmed(Content(Child(Child(m_node, "name"), "text")));
+        m_question.SourceType = XmlAttribute(m_node, "type");
+        m_question.Name = Trim(Content(Child(Child(m_node, "name"), "text")));
         m_question.Text = ReadText(Child(m_node, "questiontext"));
         OldPicture();
         m_question.GeneralFeedback = ReadText(Child(m_node, "generalfeedback"));
-        if (const auto grade = Number(Content(Child(m_node, "defaultgrade"))))
+        if (const auto grade = ReadBankNumber(Content(Child(m_node, "defaultgrade"))))
             m_question.Grade = *grade;
         const std::string& type = m_question.SourceType;
         if (type == "multichoice") {
@@ -234,7 +209,7 @@ private:
         if (!data)
             return;
         BankFile file;
-        file.Name = Trimmed(Content(Child(m_node, "image")));
+        file.Name = Trim(Content(Child(m_node, "image")));
         const size_t slash = file.Name.find_last_of('/');
         if (slash != std::string::npos)
             file.Name.erase(0, slash + 1);
@@ -254,9 +229,9 @@ private:
             // An answer's text may also stand without a <text> child.
             if (!Child(node, "text"))
                 answer.Text.Content = Content(node);
-            answer.Fraction = Number(Attribute(node, "fraction")).value_or(0);
-            answer.Tolerance = Number(Content(Child(node, "tolerance"))).value_or(0);
-            answer.HasFeedback = !Trimmed(Content(Child(node, "feedback"))).empty();
+            answer.Fraction = ReadBankNumber(XmlAttribute(node, "fraction")).value_or(0);
+            answer.Tolerance = ReadBankNumber(Content(Child(node, "tolerance"))).value_or(0);
+            answer.HasFeedback = !Trim(Content(Child(node, "feedback"))).empty();
             m_question.Answers.push_back(std::move(answer));
         }
     }
@@ -265,7 +240,7 @@ private:
         m_question.Type = BankQuestionType::TrueFalse;
         Answers();
         for (const BankAnswer& answer : m_question.Answers) {
-            const std::string text = Trimmed(answer.Text.Content);
+            const std::string text = Trim(answer.Text.Content);
             if (answer.Fraction > 0)
                 m_question.TrueIsRight = text == "true" || text == "1";
         }
@@ -276,14 +251,14 @@ private:
         for (const xmlNode* node : Children(m_node, "subquestion")) {
             BankPair pair;
             pair.Question = ReadText(node);
-            pair.Answer = Trimmed(Content(Child(Child(node, "answer"), "text")));
+            pair.Answer = Trim(Content(Child(Child(node, "answer"), "text")));
             m_question.Pairs.push_back(std::move(pair));
         }
     }
 
     void Ordering() {
         m_question.Type = BankQuestionType::Ordering;
-        m_question.OrderingGrading = Trimmed(Content(Child(m_node, "gradingtype")));
+        m_question.OrderingGrading = Trim(Content(Child(m_node, "gradingtype")));
         Answers();
     }
 
@@ -299,7 +274,7 @@ BankReading ReadMoodleXml(std::string_view xml) {
         throw BankFormatError("the file is too large");
     const int options = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR |
                         XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(xmlReadMemory(
+    std::unique_ptr<xmlDoc, XmlDocumentDeleter> document(xmlReadMemory(
         resolved.data(), static_cast<int>(resolved.size()), "bank.xml", nullptr, options));
     const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
     if (!IsElement(root, "quiz"))
@@ -307,8 +282,8 @@ BankReading ReadMoodleXml(std::string_view xml) {
     BankReading reading;
     std::string category;
     for (const xmlNode* node : Children(root, "question")) {
-        if (Attribute(node, "type") == "category") {
-            category = Trimmed(Content(Child(Child(node, "category"), "text")));
+        if (XmlAttribute(node, "type") == "category") {
+            category = Trim(Content(Child(Child(node, "category"), "text")));
             continue;
         }
         reading.Questions.push_back(MoodleQuestionReader(node).Read(category));

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/MoodleXmlWriter.h"
 
-#include "bank/BankRichText.h"
+#include "bank/BankNumber.h"
 #include "bank/RichHtml.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "richtext/RichDocument.h"
 #include "richtext/RichToPlain.h"
 #include "text/Base64.h"
 #include "text/Cp1251.h"
@@ -19,13 +20,6 @@
 
 namespace tevrix {
 namespace {
-
-// The shortest text that reads back as the same double, whatever the locale.
-std::string Number(double value) {
-    char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
 
 // Moodle's shortanswer answer for a line of the station's answers: a star
 // is a wildcard there, so a star of the answer itself is escaped.
@@ -398,8 +392,8 @@ private:
         const double tolerance = (range.High - range.Low) / 2;
         m_xml.Start("answer");
         m_xml.Attribute("fraction", "100");
-        m_xml.Element("text", Number(value));
-        m_xml.Element("tolerance", Number(tolerance));
+        m_xml.Element("text", WriteBankNumber(value));
+        m_xml.Element("tolerance", WriteBankNumber(tolerance));
         m_xml.End();
         if (!task.NumberLabels[0].empty())
             Note(true, "the number's label is not kept");
