@@ -10,12 +10,16 @@
 // an embedded picture in every tenth question), then measures, best of three
 // runs, the whole import of each: ReadBank, ImportQuestions and the test
 // file's bytes. It prints the time per question for QUESTIONS and for a
-// quarter of them: the two stay close when the import stays linear.
+// quarter of them: the two stay close when the import stays linear. Times
+// are the process's CPU time (what the import costs, whatever else the
+// machine is doing); the wall-clock time of the same runs follows.
 //
-// Baseline (this machine, 2 shared cores, RelWithDebInfo, 10000 questions):
-//   gift        10000 questions  0.21 s  (21 us each; 2500: 20 us each)
-//   moodle-xml  10000 questions  0.52 s  (52 us each; 2500: 50 us each)
-// The goal is under 2 s for 10000 questions.
+// Baseline (this machine, 2 cores shared with other builds, RelWithDebInfo):
+//   gift        10000 questions  0.09 s CPU  (9 us each; 2500: 7 us each)
+//   moodle-xml  10000 questions  0.26 s CPU  (26 us each; 2500: 24 us each)
+//   40000 questions: 9 and 26 us each, the same as 10000
+// and `tvf import` of such banks from the command line: 0.09 s and 0.26 s
+// of CPU (wall-clock 0.2 s and 1.2 s when the machine was quieter). The goal is under 2 s for 10000 questions.
 #include "bank/BankFormat.h"
 #include "bank/BankImport.h"
 #include "model/Test.h"
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 using namespace tevrix;
@@ -107,19 +112,26 @@ std::string XmlBank(int count) {
     return bank + "</quiz>\n";
 }
 
-// Seconds of the best of kRounds whole imports; `tasks` gets the task count.
-double ImportSeconds(const std::string& bank, BankFormat format, size_t& tasks, size_t& bytes) {
-    double best = 1e9;
+struct Took {
+    double Cpu = 1e9;  // seconds of the process's CPU time
+    double Wall = 1e9; // seconds on the clock
+};
+
+// The best of kRounds whole imports; `tasks` gets the task count.
+Took Import(const std::string& bank, BankFormat format, size_t& tasks) {
+    Took best;
     for (int round = 0; round < kRounds; ++round) {
+        const std::clock_t cpuStart = std::clock();
         const auto start = std::chrono::steady_clock::now();
         const BankImport imported = ImportQuestions(ReadBank(bank, format));
         TTest test;
         for (const ImportedTheme& theme : imported.Themes)
             test.SetTheme(theme.Key, theme.Name, "", 0, false);
-        bytes = WriteTestFileBytes(test, imported.Tasks, imported.Files).size();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-        tasks = imported.Tasks.size();
+        const size_t bytes = WriteTestFileBytes(test, imported.Tasks, imported.Files).size();
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        best.Cpu = std::min(best.Cpu, double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        best.Wall = std::min(best.Wall, wall.count());
+        tasks = bytes > 0 ? imported.Tasks.size() : 0;
     }
     return best;
 }
@@ -129,13 +141,13 @@ void Measure(BankFormat format, int count) {
         return format == BankFormat::Gift ? GiftBank(n) : XmlBank(n);
     };
     size_t tasks = 0;
-    size_t bytes = 0;
-    const double whole = ImportSeconds(bankOf(count), format, tasks, bytes);
+    const Took whole = Import(bankOf(count), format, tasks);
     size_t quarterTasks = 0;
-    const double quarter = ImportSeconds(bankOf(count / 4), format, quarterTasks, bytes);
-    std::printf("%-11s %6d questions  %5.2f s  (%3.0f us each; %d: %3.0f us each)  %zu tasks\n",
-                BankFormatName(format), count, whole, whole / count * 1e6, count / 4,
-                quarter / (count / 4) * 1e6, tasks);
+    const Took quarter = Import(bankOf(count / 4), format, quarterTasks);
+    std::printf("%-11s %6d questions  %5.2f s CPU  (%3.0f us each; %d: %3.0f us each)  "
+                "%5.2f s wall  %zu tasks\n",
+                BankFormatName(format), count, whole.Cpu, whole.Cpu / count * 1e6, count / 4,
+                quarter.Cpu / (count / 4) * 1e6, whole.Wall, tasks);
 }
 
 } // namespace
