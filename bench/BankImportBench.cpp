@@ -19,7 +19,8 @@
 //   moodle-xml  10000 questions  0.26 s CPU  (26 us each; 2500: 24 us each)
 //   40000 questions: 9 and 26 us each, the same as 10000
 // and `tvf import` of such banks from the command line: 0.09 s and 0.26 s
-// of CPU (wall-clock 0.2 s and 1.2 s when the machine was quieter). The goal is under 2 s for 10000 questions.
+// of CPU (wall-clock 0.2 s and 1.2 s when the machine was quieter). The
+// goal is under 2 s for 10000 questions.
 #include "bank/BankFormat.h"
 #include "bank/BankImport.h"
 #include "model/Test.h"
