@@ -301,6 +301,15 @@ TEST_F(TvfImportRunTest, ABankInWindows1251IsReadAsSuch) {
     EXPECT_EQ(RichToPlain(loaded.Tasks.at(0).Variants[0]), "да");
 }
 
+TEST_F(TvfImportRunTest, ExportOfNothingMoodleHoldsWritesNothing) {
+    std::ofstream(m_dir + "t.json") << R"({"Tasks": [{"Kind": 9, "Word": "КОТ"}]})";
+    ASSERT_EQ(Shell(Tool() + " pack " + m_dir + "t.json -o " + m_dir + "t.tvf").Status, 0);
+    const ShellRun run = Shell(Tool() + " export " + m_dir + "t.tvf -o " + m_dir + "b.xml 2>&1");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Out.find("task 1: not written: composing a word"), std::string::npos) << run.Out;
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "b.xml"));
+}
+
 TEST_F(TvfImportRunTest, UnknownFormatIsAUsageError) {
     const ShellRun run = Import("Вопрос? {=да ~нет}\n", "--format docx");
     EXPECT_EQ(run.Status, 2);

@@ -6,6 +6,7 @@
 #include "model/TestLoader.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tevrix::tool {
@@ -37,16 +38,18 @@ int ExportCommand(const Arguments& args) {
     }
     std::vector<ExportNote> notes;
     const std::string xml = WriteMoodleXml(*loaded.Test, loaded.Tasks, loaded.Test->TempDir, notes);
+    const auto left = static_cast<size_t>(std::count_if(
+        notes.begin(), notes.end(), [](const ExportNote& note) { return !note.Written; }));
+    for (const ExportNote& note : notes)
+        std::printf("task %zu: %s%s\n", note.Task,
+                    note.Written ? "lost: " : "not written: ", note.Text.c_str());
+    if (left == loaded.Tasks.size())
+        throw ToolError{input + ": no task a Moodle question type can hold; " + output +
+                        " is not written"};
     try {
         WriteFileAtomically(output, xml);
     } catch (const IoError& failure) {
         throw ToolError{failure.what()};
-    }
-    size_t left = 0;
-    for (const ExportNote& note : notes) {
-        left += note.Written ? 0 : 1;
-        std::printf("task %zu: %s%s\n", note.Task,
-                    note.Written ? "lost: " : "not written: ", note.Text.c_str());
     }
     std::printf("%zu tasks: %zu written, %zu not written\n", loaded.Tasks.size(),
                 loaded.Tasks.size() - left, left);
