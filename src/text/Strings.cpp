@@ -5,7 +5,7 @@
 
 namespace tevrix {
 
-std::string Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     size_t first = 0;
     size_t last = text.size();
@@ -13,7 +13,11 @@ std::string Trim(std::string_view text) {
         ++first;
     while (last > first && blank(text[last - 1]))
         --last;
-    return std::string(text.substr(first, last - first));
+    return text.substr(first, last - first);
+}
+
+std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {

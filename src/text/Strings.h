@@ -9,6 +9,8 @@ namespace tevrix {
 // Removes leading and trailing blanks and control characters (every byte up to
 // and including the space), as the pupil's names and typed answers are trimmed.
 std::string Trim(std::string_view text);
+// The same, as a part of `text`.
+std::string_view TrimView(std::string_view text);
 
 // Whether two texts are equal when ASCII letters are compared without case
 // (names of fonts, field codes).

@@ -6,7 +6,7 @@ set -uo pipefail
 source /usr/share/bash-completion/bash_completion
 source "$1"
 cd "$(mktemp -d)" && trap 'rm -rf "$PWD"' EXIT
-mkdir results && touch demo.tvf demo.json runs.tvpr notes.txt
+mkdir results && touch demo.tvf demo.json runs.tvpr notes.txt bank.xml bank.gift
 
 offers() {
   COMP_LINE=$1 COMP_POINT=${#1}
@@ -23,7 +23,7 @@ while IFS='|' read -r typed expected; do
   got=$(offers "$typed")
   [[ $got == "$expected" ]] || { echo "FAULT: '$typed' offers '$got', not '$expected'"; faults=$((faults + 1)); }
 done <<'CASES'
-tvf |--help --version dump pack results simulate
+tvf |--help --version dump export import pack results simulate
 tvf d|dump
 tvf dump |demo.tvf results
 tvf dump demo.tvf --|--extract --help --password --plain
@@ -34,6 +34,10 @@ tvf results |results runs.tvpr
 tvf results runs.tvpr --|--csv --excel --help --json
 tvf simulate demo.tvf --script |demo.json results
 tvf simulate demo.tvf --s|--script --station
+tvf import |bank.gift bank.xml notes.txt results
+tvf import bank.xml --format |aiken gift moodle-xml
+tvf import bank.xml --settings |demo.json results
+tvf export |demo.tvf results
 CASES
 ((faults == 0)) && echo "tvf completes its commands, options and files"
 exit $((faults > 0))

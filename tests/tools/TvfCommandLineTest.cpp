@@ -55,10 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "files",
                         ""},
         CommandLineCase{"nothing", "", 2, "",
-                        "tvf: no command given (commands: pack, dump, results, simulate)"},
+                        "tvf: no command given (commands: pack, dump, results, simulate, "
+                        "import, export)"},
         CommandLineCase{"unknown command", "unpack x.tvf", 2, "",
                         "tvf: unknown command \"unpack\" (commands: pack, dump, results, "
-                        "simulate)"},
+                        "simulate, import, export)"},
         CommandLineCase{"unknown tool option", "--verbose", 2, "",
                         "tvf: unknown option \"--verbose\" (options: --help, --version)"},
         CommandLineCase{"unknown command option", "dump x.tvf --json", 2, "",
@@ -108,7 +109,8 @@ TEST(TvfDocumentationTest, TheManualPageAndTheCompletionKnowEveryCommandAndOptio
     const std::string manual = SourceFile("docs/man/tvf.1.scd");
     const std::string completion = SourceFile("data/tvf.bash-completion");
     const std::vector<std::string> commands = Commands();
-    ASSERT_EQ(commands, (std::vector<std::string>{"pack", "dump", "results", "simulate"}));
+    ASSERT_EQ(commands, (std::vector<std::string>{"pack", "dump", "results", "simulate", "import",
+                                                  "export"}));
     for (const std::string& command : commands) {
         EXPECT_NE(manual.find("*tvf " + command + "*"), std::string::npos) << command;
         const std::vector<std::string> options = OptionsOf(command);

@@ -55,6 +55,31 @@ const std::vector<CommandInfo>& ToolCommands() {
          "Prints the run's transcript.",
          {{"--script", "RUN.json", "the scripted pupil"},
           {"--station", "DIR", "the station's folder: its configuration, its result files"}}},
+        {"import",
+         ImportCommand,
+         "tvf import BANK -o TEST.tvf [--format F] [--title T] [--password P] [--settings FILE] "
+         "[--report]",
+         "make a test of a question bank (Moodle XML, GIFT, Aiken)",
+         "Reads a question bank and writes a test file of it: each question becomes\n"
+         "the task that judges it the way the bank does, each category a theme\n"
+         "(docs/import.md). Prints what became of every question that was refused\n"
+         "or lost something, then a summary; nothing is written when no question\n"
+         "could be imported.",
+         {{"-o", "TEST.tvf", "the test file to write (replaced when it exists)"},
+          {"--format", "F", "moodle-xml, gift or aiken; found from the content when not given"},
+          {"--title", "T", "the test's title (default: the bank's file name)"},
+          {"--password", "P", "the password that opens the test"},
+          {"--settings", "FILE", "test-wide options in the JSON form of `tvf pack`"},
+          {"--report", nullptr, "list every question, also those imported whole"}}},
+        {"export",
+         ExportCommand,
+         "tvf export TEST.tvf -o BANK.xml [--password P]",
+         "write the tasks of a test as a Moodle XML question bank",
+         "Writes every task a Moodle question type can hold as Moodle XML, one\n"
+         "category per theme, pictures embedded (docs/import.md); names every\n"
+         "task it cannot write.",
+         {{"-o", "BANK.xml", "the bank to write (replaced when it exists)"},
+          {"--password", "P", "the test's password, when it has one"}}},
     };
     return commands;
 }

@@ -15,6 +15,8 @@ int PackCommand(const Arguments& args);
 int DumpCommand(const Arguments& args);
 int ResultsCommand(const Arguments& args);
 int SimulateCommand(const Arguments& args);
+int ImportCommand(const Arguments& args);
+int ExportCommand(const Arguments& args);
 
 // Thrown by commands for a failure to report; main prints it and exits 1.
 class ToolError : public std::runtime_error {
