@@ -189,29 +189,42 @@ void TStudentMainForm::CreateMenus() {
     addActions({m_viewText, m_calculator, m_useWindowSettings, m_saveOnExit, m_saveNow, m_loadNow});
     CreateLanguageCommands();
 
-    connect(m_open, &QAction::triggered, this, &TStudentMainForm::AOpenTestExecute);
-    connect(m_getTest, &QAction::triggered, this, &TStudentMainForm::AGetTestExecute);
+    // Commands that may open a modal window run once the call that triggered
+    // them has returned: an accessibility client that pressed the menu item
+    // gets its answer at once rather than when the window closes, which it
+    // would long have taken for a failure. Keys and clicks see no difference.
+    constexpr auto opensWindow = Qt::QueuedConnection;
+    connect(m_open, &QAction::triggered, this, &TStudentMainForm::AOpenTestExecute, opensWindow);
+    connect(m_getTest, &QAction::triggered, this, &TStudentMainForm::AGetTestExecute, opensWindow);
     connect(m_closeTest, &QAction::triggered, this, &TStudentMainForm::ACloseTestExecute);
-    connect(m_exit, &QAction::triggered, this, &QWidget::close);
-    connect(m_testInfo, &QAction::triggered, this, &TStudentMainForm::ATestInfoExecute);
-    connect(m_instruction, &QAction::triggered, this, &TStudentMainForm::ATestInstructionExecute);
-    connect(m_beginTest, &QAction::triggered, this, &TStudentMainForm::ABeginTestExecute);
-    connect(m_endTest, &QAction::triggered, this, &TStudentMainForm::AEndTestExecute);
+    connect(m_exit, &QAction::triggered, this, &QWidget::close, opensWindow);
+    connect(m_testInfo, &QAction::triggered, this, &TStudentMainForm::ATestInfoExecute,
+            opensWindow);
+    connect(m_instruction, &QAction::triggered, this, &TStudentMainForm::ATestInstructionExecute,
+            opensWindow);
+    connect(m_beginTest, &QAction::triggered, this, &TStudentMainForm::ABeginTestExecute,
+            opensWindow);
+    connect(m_endTest, &QAction::triggered, this, &TStudentMainForm::AEndTestExecute, opensWindow);
     connect(m_zoomIn, &QAction::triggered, this, &TStudentMainForm::AZoomInExecute);
     connect(m_zoomNormal, &QAction::triggered, this, &TStudentMainForm::AZoomNormalExecute);
     connect(m_zoomOut, &QAction::triggered, this, &TStudentMainForm::AZoomOutExecute);
     connect(m_useWindowSettings, &QAction::triggered, this,
             &TStudentMainForm::AUseWindowSettingsExecute);
     connect(m_saveOnExit, &QAction::triggered, this, &TStudentMainForm::ASaveConfigOnExitExecute);
-    connect(m_saveNow, &QAction::triggered, this, &TStudentMainForm::ASaveConfigNowExecute);
-    connect(m_loadNow, &QAction::triggered, this, &TStudentMainForm::ALoadConfigNowExecute);
-    connect(m_settings, &QAction::triggered, this, &TStudentMainForm::ASettingsExecute);
-    connect(m_viewText, &QAction::triggered, this, &TStudentMainForm::AShowAreaOfFocusExecute);
-    connect(m_calculator, &QAction::triggered, this, &TStudentMainForm::ACalculatorExecute);
+    connect(m_saveNow, &QAction::triggered, this, &TStudentMainForm::ASaveConfigNowExecute,
+            opensWindow);
+    connect(m_loadNow, &QAction::triggered, this, &TStudentMainForm::ALoadConfigNowExecute,
+            opensWindow);
+    connect(m_settings, &QAction::triggered, this, &TStudentMainForm::ASettingsExecute,
+            opensWindow);
+    connect(m_viewText, &QAction::triggered, this, &TStudentMainForm::AShowAreaOfFocusExecute,
+            opensWindow);
+    connect(m_calculator, &QAction::triggered, this, &TStudentMainForm::ACalculatorExecute,
+            opensWindow);
     connect(m_help, &QAction::triggered, this, &TStudentMainForm::AHelpExecute);
-    connect(m_about, &QAction::triggered, this, &TStudentMainForm::AAboutExecute);
-    connect(m_license, &QAction::triggered, this, &TStudentMainForm::ALicenseExecute);
-    connect(m_donate, &QAction::triggered, this, &TStudentMainForm::ADonateExecute);
+    connect(m_about, &QAction::triggered, this, &TStudentMainForm::AAboutExecute, opensWindow);
+    connect(m_license, &QAction::triggered, this, &TStudentMainForm::ALicenseExecute, opensWindow);
+    connect(m_donate, &QAction::triggered, this, &TStudentMainForm::ADonateExecute, opensWindow);
     connect(m_previousFiles, &QMenu::aboutToShow, this, &TStudentMainForm::ShowPreviousFiles);
 }
 
@@ -239,7 +252,8 @@ void TStudentMainForm::SwitchLanguage(const std::string& language) {
 }
 
 void TStudentMainForm::ShowOwnTexts() {
-    setAccessibleName(Tr(kApplicationTitle));
+    // The window has no accessible name of its own: a screen reader names
+    // it by its title, which says the test that is open.
     menuBar()->setAccessibleName(Tr("Меню"));
 }
 
@@ -357,6 +371,7 @@ void TStudentMainForm::ApplyCommandRules() {
     if (!running)
         m_taskArea->SetProgress(0, 0);
 
+    m_panels->SetRunning(running);
     m_panels->SetPanel(0, Tr(StateText(state)));
     const TResultTest* record = engine.Record();
     m_panels->SetPanel(
@@ -430,7 +445,10 @@ void TStudentMainForm::ShowPreviousFiles() {
         QAction* item = m_previousFiles->addAction(caption);
         item->setObjectName(QStringLiteral("PreviousFile%1").arg(number++));
         const QString file = ToQt(path);
-        connect(item, &QAction::triggered, this, [this, file] { OpenTestFile(file); });
+        // Opening may show a message box: after the trigger has returned.
+        connect(
+            item, &QAction::triggered, this, [this, file] { OpenTestFile(file); },
+            Qt::QueuedConnection);
     }
 }
 
