@@ -14,6 +14,7 @@ be what `tvf simulate` writes for the same answers. Run inside
 dbus-run-session (see CMakeLists.txt).
 """
 import argparse
+import difflib
 import json
 import os
 import re
@@ -143,8 +144,35 @@ class Pupil:
         else:
             self.focus(field, self.main)
             self.desk.keys("ctrl+a", "BackSpace")
-            self.desk.type(text)
-        self.bus.wait_for(f"{text!r} in {field.name!r}", lambda: self.bus.text_of(field) == text)
+            self.type_checked(field, text)
+        try:
+            self.bus.wait_for(f"{text!r} in {field.name!r}",
+                              lambda: self.bus.text_of(field) == text, 5)
+        except self.bus.Failure:
+            raise self.bus.Failure(f"{field.name!r} holds {self.bus.text_of(field)!r}, "
+                                   f"not {text!r}") from None
+
+    def type_checked(self, field, text: str):
+        """Types `text` a character at a time. xdotool types a letter that
+        the keyboard map lacks (Cyrillic on a Latin map) by remapping a key
+        for it, and under load a letter can come out wrong or not at all: each
+        is checked, taken back and typed again."""
+        bus = self.bus
+        for ch in text:
+            before = bus.text_of(field)
+            for _ in range(5):
+                self.desk.type(ch)
+                try:
+                    bus.wait_for(f"{ch!r} typed", lambda: bus.text_of(field) == before + ch, 2)
+                    break
+                except bus.Failure:
+                    now = bus.text_of(field)
+                    if not now.startswith(before):
+                        raise
+                    self.desk.keys(*["BackSpace"] * (len(now) - len(before)))
+                    bus.wait_for("the slip taken back", lambda: bus.text_of(field) == before)
+            else:
+                raise bus.Failure(f"{ch!r} could not be typed")
 
     # -- the run -----------------------------------------------------------
     def start(self):
@@ -154,6 +182,14 @@ class Pupil:
                      lambda: self.station.main_window().name == TITLE)
         self.main = self.station.main_window()
         assert self.panel("Состояние программы") == "Тест выбран"
+        if self.by == "keys":
+            # The keys go to the window that has the focus: the station's.
+            active = lambda: bus.pyatspi.STATE_ACTIVE in bus.states(self.main)  # noqa: E731
+            try:
+                bus.wait_for("the window active", active, 5)
+            except bus.Failure:
+                self.desk.activate(TITLE)
+                bus.wait_for("the window active", active)
         self.menu_command("Начать тест", "F5")
         dialog = self.station.dialog("Начнем тест?!")
         fields = bus.find_all(dialog, "text")
@@ -404,21 +440,27 @@ def simulate(tvf: str, test: str, folder: Path) -> Path:
     return station
 
 
-def ticked_as_set(answer: str) -> str:
-    """The variants ticked in a task of several choices are written in the
-    order the run showed them, which is random: "3;1;5;" reads "1;3;5;"."""
-    return "".join(f"{n};" for n in sorted(answer.rstrip(";").split(";"), key=int))
+# The tasks whose answer lists its parts in the order the run showed them,
+# which is random: several choices ("3;1;5;") and numbers ("стороны: 3;пи =
+# 3.14;"). Their parts are compared as sets.
+SHOWN_ORDER_TASKS = (2, 6)
+
+
+def parts_as_set(answer: str) -> str:
+    return "".join(f"{part};" for part in sorted(answer.rstrip(";").split(";")))
 
 
 def log_without_clock(folder: Path) -> list:
     """The result log with the clock blanked: dates, times of day, durations
     and the seconds spent on each task (a person takes longer than a
-    simulation); the second task's ticks read as a set."""
+    simulation); the parts of answers in shown order read as sets."""
     log = (folder / "TevrixStudent_Result.txt").read_bytes().decode("cp1251")
     log = re.sub(r"\d\d\.\d\d\.\d{4}", "<date>", log)
     log = re.sub(r"\d\d:\d\d:\d\d", "<time>", log)
     log = re.sub(r"(?m)^(Маска времени обдумывания[^\"]*\")[^\"]*", r"\1<seconds>", log)
-    log = re.sub(r" 2\) ([\d;]+) 3\) ", lambda m: f" 2) {ticked_as_set(m.group(1))} 3) ", log)
+    for task in SHOWN_ORDER_TASKS:
+        log = re.sub(rf" {task}\) (.+?;) {task + 1}\) ",
+                     lambda m: f" {task}) {parts_as_set(m.group(1))} {task + 1}) ", log)
     return log.split("\r\n")
 
 
@@ -431,7 +473,8 @@ def protected_run(tvf: str, folder: Path) -> dict:
     assert len(runs) == 1, runs
     clock = {"TimeBegin", "TimeEnd", "ResultDate", "Duration", "TimeMask"}
     run = {k: v for k, v in runs[0].items() if k not in clock}
-    run["AnswerMask"][1] = ticked_as_set(run["AnswerMask"][1])
+    for task in SHOWN_ORDER_TASKS:
+        run["AnswerMask"][task - 1] = parts_as_set(run["AnswerMask"][task - 1])
     return run
 
 
@@ -459,7 +502,10 @@ def main() -> int:
             # The same test file: its path is part of the protected result.
             simulated = simulate(args.tvf, str(desk.test_file), Path(scratch))
             station_log = log_without_clock(desk.station_dir)
-            assert station_log == log_without_clock(simulated), "\n".join(station_log)
+            simulated_log = log_without_clock(simulated)
+            assert station_log == simulated_log, "\n".join(
+                difflib.unified_diff(simulated_log, station_log, "simulated", "station",
+                                     lineterm=""))
             assert protected_run(args.tvf, desk.station_dir) == protected_run(args.tvf, simulated)
             pupil.exit()
             desk.station.wait(timeout=20)

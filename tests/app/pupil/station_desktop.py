@@ -129,8 +129,15 @@ class StationDesktop:
 
     def keys(self, *keys: str):
         """Presses keys as a person would, through the X server."""
-        subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.environment(),
-                       check=True)
+        if keys:
+            subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.environment(),
+                           check=True)
+
+    def activate(self, title: str):
+        """Gives the window of that title the keyboard focus, as a click on
+        it would (for a window that came up before the window manager)."""
+        subprocess.run(["xdotool", "search", "--name", title, "windowactivate", "--sync"],
+                       env=self.environment(), timeout=10, capture_output=True)
 
     def type(self, text: str):
         subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.environment(),
