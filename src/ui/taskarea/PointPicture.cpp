@@ -46,7 +46,7 @@ public:
         QStringList names{pressAction()};
         for (const MarkerMove& move : kMoves)
             names << QString::fromLatin1(move.Name);
-        return names;
+        return names << QAccessibleWidget::actionNames();
     }
     QString localizedActionName(const QString& name) const override {
         if (name == pressAction())

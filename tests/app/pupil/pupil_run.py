@@ -182,6 +182,10 @@ class Pupil:
                      lambda: self.station.main_window().name == TITLE)
         self.main = self.station.main_window()
         assert self.panel("Состояние программы") == "Тест выбран"
+        # The status bar's notification, which appears when a limit turns red,
+        # is one to a screen reader.
+        bar = bus.find(self.main, "status bar", "Строка состояния")
+        assert bus.find_all(bar, "notification", hidden=True), "no notification in the status bar"
         if self.by == "keys":
             # The keys go to the window that has the focus: the station's.
             active = lambda: bus.pyatspi.STATE_ACTIVE in bus.states(self.main)  # noqa: E731

@@ -19,7 +19,8 @@ STATION_CONFIG = "[Save]\r\nIsSaveResult=1\r\nIsSaveProtectionResult=1\r\n"
 
 
 class StationDesktop:
-    def __init__(self, station_program: str, test_file: str):
+    def __init__(self, station_program: str, test_file: str, screen: str = "1024x768x24"):
+        self.screen = screen
         self.folder = Path(tempfile.mkdtemp(prefix="tevrix-pupil-"))
         self.station_dir = self.folder / "station"
         self.station_dir.mkdir()
@@ -81,7 +82,7 @@ class StationDesktop:
         # Xvfb picks a free display itself and writes its number to the pipe.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"],
+                                 self.screen, "-nolisten", "tcp"],
                                 pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)

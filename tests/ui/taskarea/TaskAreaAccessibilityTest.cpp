@@ -287,7 +287,7 @@ void TaskAreaAccessibilityTest::ThePointIsPlacedByTheMarker() {
     QAccessibleActionInterface* actions = node->actionInterface();
     QCOMPARE(actions->actionNames(),
              QStringList({QAccessibleActionInterface::pressAction(), "move-left", "move-right",
-                          "move-up", "move-down"}));
+                          "move-up", "move-down", QAccessibleActionInterface::setFocusAction()}));
     QCOMPARE(actions->localizedActionName("move-down"), QString("Метку вниз"));
 
     if (byKeys) {
