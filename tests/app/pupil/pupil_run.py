@@ -401,7 +401,6 @@ class Pupil:
             heading = f"Вопрос # {number} из {TASKS}:"
             self.bus.wait_for(heading, lambda: self.header() == heading)
             assert self.panel("Номер задания") == f"{number}/{TASKS}"
-            self.dump_tree(f"{heading} ({'bus' if self.by == 'bus' else 'keys'})")
             if number == 1:
                 self.single_choice()
             elif number == 2:
@@ -420,6 +419,7 @@ class Pupil:
                 self.point()
             else:
                 self.word()
+            self.dump_tree(f"{heading} answered ({self.by})")
             self.check(number)
             following = f"Вопрос # {number + 1} из {TASKS}:"
             self.close_windows(

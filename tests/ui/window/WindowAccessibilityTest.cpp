@@ -165,13 +165,19 @@ private slots:
         OpenDemo();
         QAccessibleInterface* item = MenuItem(menu.toLatin1(), caption);
         QVERIFY(item != nullptr);
+        // Pressed twice in a row, as an impatient client may.
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        // The call has returned, and no window has been opened inside it.
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The calls have returned, and no window has been opened inside them.
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         ModalScript script;
-        script.Then(window, [](QWidget& front) { front.close(); });
-        QTRY_VERIFY(script.Done());
+        script.Always(window, [](QWidget& front) { front.close(); });
+        QTRY_COMPARE(script.Seen(), QStringList{window});
+        // The second press came while the window was in front, when the
+        // window's commands do nothing: it opens no second window.
+        QTest::qWait(200);
         QCOMPARE(script.Seen(), QStringList{window});
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 };
 
