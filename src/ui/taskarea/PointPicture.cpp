@@ -103,6 +103,7 @@ PointPicture::PointPicture(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::StrongFocus);
     m_markerShape = new QLabel(this);
     m_markerShape->setObjectName("PointMarker");
+    m_markerShape->setAccessibleName(QString::fromStdString(TranslateText("Метка")));
     m_markerShape->setPixmap(MarkerPixmap());
     m_markerShape->resize(kMarkerSize, kMarkerSize);
     m_markerShape->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -168,6 +168,7 @@ void TaskAreaWidget::RetranslateUi() {
     m_editInputText->setAccessibleName(Tr("Ответ"));
     m_wordPanel->setAccessibleName(Tr("Слово из букв"));
     m_image->setAccessibleName(Tr("Изображение для указания места"));
+    m_shapePoint->setAccessibleName(Tr("Поставленная точка"));
     for (int i = 0; i < VariantGrid::kRows; ++i)
         m_grid->At(i).Match->setAccessibleName(TrFormat("Элемент справа %d", {(long long)(i + 1)}));
     m_skipButton->setText(Tr("Пропустить..."));
