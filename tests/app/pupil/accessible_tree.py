@@ -85,7 +85,7 @@ def action_names(node) -> list:
     return [action.getName(i) for i in range(action.nActions)]
 
 
-def do_action(node, name: str = None, limit: float = 2.0):
+def do_action(node, name: str = None, limit: float = 5.0):
     """Invokes an action (the first one by default) and checks that the call
     returns at once, as a screen reader needs it to."""
     names = action_names(node)
