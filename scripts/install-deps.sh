@@ -16,6 +16,7 @@ packages=(
   libwmf-dev libemf2svg-dev
   fonts-urw-base35
   xvfb xauth fonts-dejavu-core fonts-liberation
+  dbus dbus-x11 at-spi2-core python3-pyatspi xdotool openbox
   scdoc dpkg-dev file desktop-file-utils shared-mime-info bash-completion
   librsvg2-bin appstream lintian libglib2.0-bin
   xdg-user-dirs

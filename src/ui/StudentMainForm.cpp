@@ -189,30 +189,65 @@ void TStudentMainForm::CreateMenus() {
     addActions({m_viewText, m_calculator, m_useWindowSettings, m_saveOnExit, m_saveNow, m_loadNow});
     CreateLanguageCommands();
 
-    connect(m_open, &QAction::triggered, this, &TStudentMainForm::AOpenTestExecute);
-    connect(m_getTest, &QAction::triggered, this, &TStudentMainForm::AGetTestExecute);
+    connect(m_open, &QAction::triggered, this, AfterReturn(&TStudentMainForm::AOpenTestExecute));
+    connect(m_getTest, &QAction::triggered, this, AfterReturn(&TStudentMainForm::AGetTestExecute));
     connect(m_closeTest, &QAction::triggered, this, &TStudentMainForm::ACloseTestExecute);
-    connect(m_exit, &QAction::triggered, this, &QWidget::close);
-    connect(m_testInfo, &QAction::triggered, this, &TStudentMainForm::ATestInfoExecute);
-    connect(m_instruction, &QAction::triggered, this, &TStudentMainForm::ATestInstructionExecute);
-    connect(m_beginTest, &QAction::triggered, this, &TStudentMainForm::ABeginTestExecute);
-    connect(m_endTest, &QAction::triggered, this, &TStudentMainForm::AEndTestExecute);
+    connect(m_exit, &QAction::triggered, this, AfterReturn(&TStudentMainForm::AExitExecute));
+    connect(m_testInfo, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ATestInfoExecute));
+    connect(m_instruction, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ATestInstructionExecute));
+    connect(m_beginTest, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ABeginTestExecute));
+    connect(m_endTest, &QAction::triggered, this, AfterReturn(&TStudentMainForm::AEndTestExecute));
     connect(m_zoomIn, &QAction::triggered, this, &TStudentMainForm::AZoomInExecute);
     connect(m_zoomNormal, &QAction::triggered, this, &TStudentMainForm::AZoomNormalExecute);
     connect(m_zoomOut, &QAction::triggered, this, &TStudentMainForm::AZoomOutExecute);
     connect(m_useWindowSettings, &QAction::triggered, this,
             &TStudentMainForm::AUseWindowSettingsExecute);
     connect(m_saveOnExit, &QAction::triggered, this, &TStudentMainForm::ASaveConfigOnExitExecute);
-    connect(m_saveNow, &QAction::triggered, this, &TStudentMainForm::ASaveConfigNowExecute);
-    connect(m_loadNow, &QAction::triggered, this, &TStudentMainForm::ALoadConfigNowExecute);
-    connect(m_settings, &QAction::triggered, this, &TStudentMainForm::ASettingsExecute);
-    connect(m_viewText, &QAction::triggered, this, &TStudentMainForm::AShowAreaOfFocusExecute);
-    connect(m_calculator, &QAction::triggered, this, &TStudentMainForm::ACalculatorExecute);
+    connect(m_saveNow, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ASaveConfigNowExecute));
+    connect(m_loadNow, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ALoadConfigNowExecute));
+    connect(m_settings, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ASettingsExecute));
+    connect(m_viewText, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::AShowAreaOfFocusExecute));
+    connect(m_calculator, &QAction::triggered, this,
+            AfterReturn(&TStudentMainForm::ACalculatorExecute));
     connect(m_help, &QAction::triggered, this, &TStudentMainForm::AHelpExecute);
-    connect(m_about, &QAction::triggered, this, &TStudentMainForm::AAboutExecute);
-    connect(m_license, &QAction::triggered, this, &TStudentMainForm::ALicenseExecute);
-    connect(m_donate, &QAction::triggered, this, &TStudentMainForm::ADonateExecute);
+    connect(m_about, &QAction::triggered, this, AfterReturn(&TStudentMainForm::AAboutExecute));
+    connect(m_license, &QAction::triggered, this, AfterReturn(&TStudentMainForm::ALicenseExecute));
+    connect(m_donate, &QAction::triggered, this, AfterReturn(&TStudentMainForm::ADonateExecute));
     connect(m_previousFiles, &QMenu::aboutToShow, this, &TStudentMainForm::ShowPreviousFiles);
+}
+
+std::function<void()> TStudentMainForm::AfterReturn(std::function<void()> command) {
+    // A command that may open a modal window runs once the call that
+    // triggered it has returned: an accessibility client that pressed the
+    // menu item gets its answer at once rather than when the window closes,
+    // which it would long have taken for a failure. Keys and clicks see no
+    // difference. Like the window's menus and keys, it does nothing while a
+    // modal window is in front (the bus reaches the menus even then, and a
+    // command triggered twice must not run inside its own window).
+    return [this, command = std::move(command)] {
+        QMetaObject::invokeMethod(
+            this,
+            [command] {
+                if (QApplication::activeModalWidget() == nullptr)
+                    command();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+std::function<void()> TStudentMainForm::AfterReturn(void (TStudentMainForm::*command)()) {
+    return AfterReturn(std::function<void()>([this, command] { (this->*command)(); }));
+}
+
+void TStudentMainForm::AExitExecute() {
+    close();
 }
 
 void TStudentMainForm::CreateLanguageCommands() {
@@ -239,7 +274,8 @@ void TStudentMainForm::SwitchLanguage(const std::string& language) {
 }
 
 void TStudentMainForm::ShowOwnTexts() {
-    setAccessibleName(Tr(kApplicationTitle));
+    // The window has no accessible name of its own: a screen reader names
+    // it by its title, which says the test that is open.
     menuBar()->setAccessibleName(Tr("Меню"));
 }
 
@@ -357,6 +393,7 @@ void TStudentMainForm::ApplyCommandRules() {
     if (!running)
         m_taskArea->SetProgress(0, 0);
 
+    m_panels->SetRunning(running);
     m_panels->SetPanel(0, Tr(StateText(state)));
     const TResultTest* record = engine.Record();
     m_panels->SetPanel(
@@ -434,7 +471,8 @@ void TStudentMainForm::ShowPreviousFiles() {
         QAction* item = m_previousFiles->addAction(caption);
         item->setObjectName(QStringLiteral("PreviousFile%1").arg(number++));
         const QString file = ToQt(path);
-        connect(item, &QAction::triggered, this, [this, file] { OpenTestFile(file); });
+        // Opening may show a message box: after the trigger has returned.
+        connect(item, &QAction::triggered, this, AfterReturn([this, file] { OpenTestFile(file); }));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,8 +91,14 @@ private:
     void ApplyZoom(int zoom);
     void ShowOpenedTestSummary();
 
+    // `command`, run once the trigger has returned, when no modal window is
+    // in front.
+    std::function<void()> AfterReturn(std::function<void()> command);
+    std::function<void()> AfterReturn(void (TStudentMainForm::*command)());
+
     // The commands.
     void AOpenTestExecute();
+    void AExitExecute();
     void AGetTestExecute();
     // Closes the window when closing was asked while a test loaded.
     void CloseIfAskedWhileLoading();

@@ -7,6 +7,7 @@
 #include "ui/UiText.h"
 #include "ui/dialogs/MessageBoxes.h"
 #include "ui/media/MediaTime.h"
+#include "ui/widgets/NamedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,7 @@ MediaBar::MediaBar(std::unique_ptr<MediaPlayerDevice> player, QWidget* parent)
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(4, 0, 4, 0);
     middle->setSpacing(1);
-    m_time = new QLabel(controls);
+    m_time = new NamedLabel(controls);
     m_time->setObjectName("LabelMediaTime");
     m_time->setAccessibleName(Tr("Время воспроизведения"));
     m_time->setAlignment(Qt::AlignCenter);
@@ -157,7 +158,7 @@ int MediaBar::NeededHeight() const {
 }
 
 void MediaBar::ResetDisplay() {
-    m_time->setText(QStringLiteral("%1 (%2)").arg(FormatMediaTime(0), FormatMediaTime(0)));
+    m_time->SetShownText(QStringLiteral("%1 (%2)").arg(FormatMediaTime(0), FormatMediaTime(0)));
     m_progress->setValue(0);
 }
 
@@ -211,7 +212,7 @@ void MediaBar::MPTimerTimer() {
     const qint64 position = m_player->Position();
     const qint64 length = m_player->Length();
     m_progress->setValue(MediaPercent(position, length));
-    m_time->setText(
+    m_time->SetShownText(
         QStringLiteral("%1 (%2)").arg(FormatMediaTime(position), FormatMediaTime(length)));
     // A medium of no known length has no end to reach yet.
     if (length > 0 && position == length) {

@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
-class QLabel;
 class QProgressBar;
 class QTimer;
 class QToolButton;
 
 namespace tevrix {
+
+class NamedLabel;
 
 // The media bar of a task with a sound or video: the player's Play, Pause
 // and Stop buttons, a jump of ten seconds back, the position and length
@@ -81,7 +82,7 @@ private:
     QToolButton* m_stop = nullptr;
     QToolButton* m_minus = nullptr;
     QToolButton* m_plus = nullptr;
-    QLabel* m_time = nullptr;
+    NamedLabel* m_time = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_timer = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "ui/richtext/RichTextArea.h"
 #include "ui/richtext/RichTextRoutines.h"
 #include "ui/taskarea/NumberFieldFilter.h"
+#include "ui/taskarea/PointPicture.h"
 #include "ui/taskarea/ShowQuestionImageForm.h"
 #include "ui/taskarea/VariantGrid.h"
 #include "ui/taskarea/WordPanel.h"
@@ -167,6 +168,7 @@ void TaskAreaWidget::RetranslateUi() {
     m_editInputText->setAccessibleName(Tr("Ответ"));
     m_wordPanel->setAccessibleName(Tr("Слово из букв"));
     m_image->setAccessibleName(Tr("Изображение для указания места"));
+    m_shapePoint->setAccessibleName(Tr("Поставленная точка"));
     for (int i = 0; i < VariantGrid::kRows; ++i)
         m_grid->At(i).Match->setAccessibleName(TrFormat("Элемент справа %d", {(long long)(i + 1)}));
     m_skipButton->setText(Tr("Пропустить..."));
@@ -347,10 +349,15 @@ void TaskAreaWidget::BuildAnswerForms() {
     m_panelImgRect->setMinimumHeight(45);
     m_panelImgRect->setWidgetResizable(false);
     m_panelImgRect->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_image = new QLabel;
+    m_image = new PointPicture;
     m_image->setObjectName("Image");
     m_image->setCursor(Qt::CrossCursor);
     m_panelImgRect->setWidget(m_image);
+    // The keyboard's and the screen reader's way: the point at the marker.
+    connect(m_image, &PointPicture::PlaceRequested, this, [this](QPoint point) {
+        if (m_kind == TaskKind::tkPointOnImage)
+            PlacePoint(point);
+    });
     m_shapePoint = new QLabel(m_image);
     m_shapePoint->setObjectName("ShapePoint");
     {
@@ -759,6 +766,7 @@ void TaskAreaWidget::PrepareAnswerPicture() {
         m_image->setEnabled(false);
         m_image->hide();
     }
+    m_image->Restart();
 }
 
 void TaskAreaWidget::CenterInParent(QWidget* child) {
@@ -840,6 +848,7 @@ void TaskAreaWidget::PlacePoint(QPoint picturePoint) {
     m_shapePoint->move(picturePoint.x() - width / 2, picturePoint.y() - height / 2);
     m_shapePoint->show();
     m_pointPlaced = true;
+    m_image->ShowPlaced(picturePoint);
     VariantClick();
 }
 
@@ -1116,16 +1125,17 @@ RandomSource& TaskAreaWidget::Random() {
 }
 
 void TaskAreaWidget::SetVariantAccessibleTexts(int slot, const QString& plain) {
-    // Named by the slot, as the pupil sees its number; the variant's text
-    // goes with it as the description.
+    // Named by the slot, as the pupil sees its number, and the variant's
+    // text: a screen reader says the row whatever the control holds.
     const VariantGrid::Slot& controls = m_grid->At(slot);
-    const QString name = TrFormat("Вариант %d", {(long long)(slot + 1)});
+    const long long number = slot + 1;
+    const QString name = plain.isEmpty()
+                             ? TrFormat("Вариант %d", {number})
+                             : TrFormat("Вариант %d: %s", {number, plain.toStdString()});
     for (QWidget* widget :
          {static_cast<QWidget*>(controls.Radio), static_cast<QWidget*>(controls.Check),
-          static_cast<QWidget*>(controls.List)}) {
+          static_cast<QWidget*>(controls.List)})
         widget->setAccessibleName(name);
-        widget->setAccessibleDescription(plain);
-    }
     controls.Text->setAccessibleName(TrFormat("Текст варианта %d", {(long long)(slot + 1)}));
     controls.Text->setAccessibleDescription(plain);
 }

@@ -24,6 +24,7 @@ class QSplitter;
 namespace tevrix {
 
 class NumberFieldFilter;
+class PointPicture;
 class RichTextArea;
 class TShowQuestionImageForm;
 class TWordPanel;
@@ -195,7 +196,7 @@ private:
     QLineEdit* m_editInputText = nullptr;
     TWordPanel* m_wordPanel = nullptr;
     QScrollArea* m_panelImgRect = nullptr;
-    QLabel* m_image = nullptr;
+    PointPicture* m_image = nullptr;
     QWidget* m_shapePoint = nullptr;
     QWidget* m_panelVariant = nullptr;
     VariantGrid* m_grid = nullptr;

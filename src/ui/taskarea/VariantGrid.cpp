@@ -2,6 +2,7 @@
 #include "ui/taskarea/VariantGrid.h"
 
 #include "ui/richtext/RichTextArea.h"
+#include "ui/taskarea/VariantList.h"
 #include "ui/widgets/NamedColours.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ VariantGrid::VariantGrid(QWidget* parent) : QWidget(parent) {
         slot.Radio->setObjectName("VariantRadioButton" + number);
         slot.Check = new QCheckBox(QString::number(i + 1), this);
         slot.Check->setObjectName("VariantCheckBox" + number);
-        slot.List = new QComboBox(this);
+        slot.List = new VariantList(this);
         slot.List->setObjectName("VariantComboBox" + number);
         // Its size hint is the width its longest entry needs (see Realign).
         slot.List->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -4,6 +4,7 @@
 #include "rules/RandomSource.h"
 #include "text/Format.h"
 #include "text/Translate.h"
+#include "ui/taskarea/WordPanelAccessible.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 namespace tevrix {
 
 TWordPanel::TWordPanel(QWidget* parent) : QWidget(parent) {
+    static const bool installed = (QAccessible::installFactory(&CreateWordPanelAccessible), true);
+    Q_UNUSED(installed);
     QFont font = this->font();
     font.setPointSize(30);
     setFont(font);
@@ -30,6 +33,10 @@ void TWordPanel::SetWord(const QString& word) {
     m_selected = -1;
     m_keyboardCell = 0;
     UpdateAccessibleText();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent letters(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&letters);
+    }
     update();
 }
 
@@ -136,8 +143,9 @@ int TWordPanel::CellAt(QPoint point) const {
 }
 
 void TWordPanel::PressCell(int cell) {
-    if (m_word.isEmpty() || cell < 0)
+    if (m_word.isEmpty() || cell < 0 || cell >= m_word.size())
         return;
+    const int before = m_selected;
     if (m_selected < 0) {
         m_selected = cell;
     } else if (m_selected == cell) {
@@ -148,7 +156,15 @@ void TWordPanel::PressCell(int cell) {
     }
     m_keyboardCell = cell;
     UpdateAccessibleText();
+    NotifyLetters({before, cell});
     update();
+}
+
+void TWordPanel::PressLetter(int cell) {
+    if (m_word.isEmpty() || cell < 0 || cell >= m_word.size())
+        return;
+    PressCell(cell);
+    emit Clicked();
 }
 
 void TWordPanel::mousePressEvent(QMouseEvent* event) {
@@ -170,12 +186,14 @@ void TWordPanel::keyPressEvent(QKeyEvent* event) {
         if (n > 0)
             m_keyboardCell = (m_keyboardCell + n - 1) % n;
         UpdateAccessibleText();
+        NotifyFramedLetter();
         update();
         return;
     case Qt::Key_Right:
         if (n > 0)
             m_keyboardCell = (m_keyboardCell + 1) % n;
         UpdateAccessibleText();
+        NotifyFramedLetter();
         update();
         return;
     case Qt::Key_Space:
@@ -187,6 +205,38 @@ void TWordPanel::keyPressEvent(QKeyEvent* event) {
         }
         return;
     default: QWidget::keyPressEvent(event);
+    }
+}
+
+void TWordPanel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    NotifyFramedLetter();
+}
+
+void TWordPanel::NotifyLetters(std::initializer_list<int> cells) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(this);
+    for (const int cell : cells) {
+        QAccessibleInterface* letter = panel != nullptr ? panel->child(cell) : nullptr;
+        if (letter == nullptr)
+            continue;
+        QAccessibleEvent named(letter, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessibleEvent selection(letter, cell == m_selected ? QAccessible::SelectionAdd
+                                                              : QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&selection);
+    }
+    NotifyFramedLetter();
+}
+
+void TWordPanel::NotifyFramedLetter() {
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface* letter = panel != nullptr ? panel->child(m_keyboardCell) : nullptr) {
+        QAccessibleEvent focus(letter, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
     }
 }
 

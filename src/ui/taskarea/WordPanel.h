@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <vector>
 
 namespace tevrix {
@@ -14,7 +15,8 @@ class RandomSource;
 // The word-composition panel: the letters of a word in a row of cells; the
 // pupil exchanges two letters by clicking one cell and then another. The
 // keyboard does the same: Left and Right move a focus frame over the cells,
-// Space or Enter act as a click on the framed cell.
+// Space or Enter act as a click on the framed cell. A screen reader sees the
+// letters as the items of a list, and presses them as clicks.
 class TWordPanel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Word READ Word WRITE SetWord)
@@ -55,6 +57,11 @@ public:
     const std::vector<CellRect>& Cells() const { return m_cells; }
     // The selected cell, or -1.
     int Selected() const { return m_selected; }
+    // The cell the keyboard's focus frame is on.
+    int FramedCell() const { return m_keyboardCell; }
+    // Does what a click on the letter of `cell` does: selects it, deselects
+    // it, or exchanges it with the selected one; then Clicked.
+    void PressLetter(int cell);
     // The font size the letters are painted in: the widget's, lowered until
     // "Щ" fits the first cell, but not below 9 points.
     int FittedPointSize() const;
@@ -76,12 +83,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void LayoutCells();
     void PressCell(int cell);
     int CellAt(QPoint point) const;
     void UpdateAccessibleText();
+    // Tells the accessibility bus that the letters of `cells` changed: their
+    // text and selected state, and where the focus frame is.
+    void NotifyLetters(std::initializer_list<int> cells);
+    void NotifyFramedLetter();
 
     QString m_word;
     int m_cellWidth = 60;

@@ -2,8 +2,8 @@
 #include "ui/widgets/StatusPanels.h"
 
 #include "ui/UiText.h"
-
-#include <QLabel>
+#include "ui/widgets/NamedLabel.h"
+#include "ui/widgets/SpokenNotice.h"
 
 namespace tevrix {
 namespace {
@@ -28,18 +28,40 @@ constexpr std::array<PanelLayout, StatusPanels::kCount> kLayout = {{
     {50, Qt::AlignLeft | Qt::AlignVCenter},  // the pupil
 }};
 
+// What each panel shows, as a screen reader names it; panels 2 and 3 have
+// a second name during a run.
+constexpr std::array<const char*, StatusPanels::kCount> kPanelNames = {
+    N_("Состояние программы"),
+    N_("Номер задания"),
+    N_("Дата"),
+    N_("Время"),
+    N_("Осталось времени на тест"),
+    N_("Осталось времени на задание"),
+    N_("Показ правильных ответов"),
+    N_("Штраф за ошибки"),
+    N_("Пропуск заданий"),
+    N_("Монопольный режим"),
+    N_("Цена задания"),
+    N_("Учащийся"),
+};
+constexpr const char* kRunTimeName = N_("Время с начала теста");
+constexpr const char* kTaskTimeName = N_("Время на задание");
+
+bool IsTimeLeft(int index) {
+    return index == 4 || index == 5;
+}
+
 } // namespace
 
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBar");
     setSizeGripEnabled(true);
     for (int i = 0; i < kCount; ++i) {
-        auto* panel = new QLabel(this);
+        auto* panel = new NamedLabel(this);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setAlignment(kLayout[i].Alignment);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        panel->setTextFormat(Qt::PlainText);
         // The last panel takes what is left of the bar, so a long name shows.
         if (i == kCount - 1)
             panel->setMinimumWidth(kLayout[i].Width);
@@ -48,19 +70,33 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
         addWidget(panel, i == kCount - 1 ? 1 : 0);
         m_panels[i] = panel;
     }
+    m_notice = new SpokenNotice(this);
     RetranslateUi();
 }
 
 void StatusPanels::RetranslateUi() {
     setAccessibleName(Tr("Строка состояния"));
+    NamePanels();
+}
+
+void StatusPanels::NamePanels() {
     for (int i = 0; i < kCount; ++i)
-        m_panels[i]->setAccessibleName(QStringLiteral("%1 %2").arg(Tr("Панель")).arg(i + 1));
+        m_panels[i]->setAccessibleName(Tr(kPanelNames[i]));
+    if (m_running) {
+        m_panels[2]->setAccessibleName(Tr(kRunTimeName));
+        m_panels[3]->setAccessibleName(Tr(kTaskTimeName));
+    }
+}
+
+void StatusPanels::SetRunning(bool running) {
+    if (m_running == running)
+        return;
+    m_running = running;
+    NamePanels();
 }
 
 void StatusPanels::SetPanel(int index, const QString& text) {
-    QLabel* panel = m_panels.at(index);
-    if (panel->text() != text)
-        panel->setText(text);
+    m_panels.at(index)->SetShownText(text);
 }
 
 void StatusPanels::SetPanelRed(int index, bool red) {
@@ -71,6 +107,14 @@ void StatusPanels::SetPanelRed(int index, bool red) {
     if (red)
         colours.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_panels[index]->setPalette(colours);
+    // A limit that turns red is spoken at once: the pupil has seconds left.
+    if (red && IsTimeLeft(index))
+        m_notice->Announce(QStringLiteral("%1: %2").arg(m_panels[index]->accessibleName(),
+                                                        m_panels[index]->text()));
+}
+
+QLabel* StatusPanels::Panel(int index) const {
+    return m_panels.at(index);
 }
 
 QString StatusPanels::PanelText(int index) const {

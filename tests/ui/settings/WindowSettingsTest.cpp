@@ -154,6 +154,7 @@ private slots:
         });
         Idle();
         Action("ASettings")->trigger();
+        Idle(); // the window opens once the trigger has returned
         QVERIFY(shown);
     }
 
@@ -175,6 +176,7 @@ private slots:
             QTest::mouseClick(box.findChild<QPushButton*>(button), Qt::LeftButton);
         });
         Action("ASaveConfigNow")->trigger();
+        Idle(); // the window opens once the trigger has returned
         QCOMPARE(question, QString("Вы желаете сохранить настройки программы сейчас?"));
         QCOMPARE(QFile::exists(StationDir() + "TevrixStudent_Config.txt"), written);
     }

@@ -54,6 +54,7 @@ private slots:
             DeclineOrConfirm(box);
         });
         Action("AAbout")->trigger();
+        Idle(); // the window opens once the trigger has returned
         QCOMPARE(caption, QString("О программе"));
         for (const char* part : {"TevrixStudent", "7.8.9", "GPL-3.0-or-later", "Авторы"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
@@ -70,6 +71,7 @@ private slots:
             CloseViewer(viewer);
         });
         Action("ALicense")->trigger();
+        Idle(); // the window opens once the trigger has returned
         QVERIFY(shown.contains("GNU GENERAL PUBLIC LICENSE"));
         QVERIFY(shown.contains("Version 3"));
     }

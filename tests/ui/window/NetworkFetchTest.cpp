@@ -189,10 +189,10 @@ private slots:
         Idle();
         clock.start();
         Action("AGetTest")->trigger();
+        Idle(); // the command runs once the trigger has returned
         QVERIFY(clock.elapsed() < 5000); // far below the station's 30-second wait
         QVERIFY(progressShown);
         QCOMPARE(shown, QString()); // the pupil's own cancel needs no message
-        Idle();
         QCOMPARE(State(), ProgramState::NoTest);
         QVERIFY(Action("AOpenTest")->isEnabled());
     }
@@ -211,6 +211,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         Action("AGetTest")->trigger();
+        Idle(); // the command runs once the trigger has returned
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(!m_window->isVisible());
     }
