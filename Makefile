@@ -2,6 +2,8 @@
 # The two commands of the README. Each installs what the project needs,
 # configures and builds; `test` then runs every test, `run` starts the station.
 BUILD ?= build
+# ccache, when there, spares rebuilding what did not change.
+LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build test run install package format format-check clean \
@@ -11,7 +13,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev $(LAUNCHER) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -48,9 +50,6 @@ format:
 
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-
-# ccache, when there, spares rebuilding what did not change.
-LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # The core and its tests again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a folder of their own; any report fails.
