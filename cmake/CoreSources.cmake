@@ -16,7 +16,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_package(Threads REQUIRED)
 
-set(CORE_FOLDERS base text io richtext model results rules frontend session headless net config platform)
+set(CORE_FOLDERS base text io richtext model results rules analysis frontend session headless net config platform)
 set(CORE_SOURCES)
 foreach(folder IN LISTS CORE_FOLDERS)
   file(GLOB folder_sources CONFIGURE_DEPENDS ${TEVRIX_CORE_ROOT}/src/${folder}/*.cpp)
