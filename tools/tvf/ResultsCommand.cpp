@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tvf results FILE.tvpr [--json]: prints every run of a protected result
-// file, one CSV row per run (a header row first), or the whole file as JSON.
+// file, one CSV row per run (a header row first), or the whole file as JSON;
+// with --xlsx FILE it writes the runs as a spreadsheet instead.
 #include "Commands.h"
 #include "platform/Files.h"
 #include "results/ProtectedResultReader.h"
+#include "spreadsheet/ResultsWorkbook.h"
 #include "text/DateTime.h"
 
 #include <cstdio>
@@ -17,13 +19,19 @@ using Json = nlohmann::ordered_json;
 struct ResultsOptions {
     std::string Input;
     bool AsJson = false;
+    std::string Xlsx;
 };
 
 ResultsOptions ParseResultsOptions(const Arguments& args) {
     ResultsOptions options;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--json")
             options.AsJson = true;
+        else if (arg == "--xlsx" && i + 1 < args.size() && !args[i + 1].empty())
+            options.Xlsx = args[++i];
+        else if (arg == "--xlsx")
+            throw UsageError{"--xlsx needs the spreadsheet file to write"};
         else if (options.Input.empty() && !arg.empty() && arg[0] != '-')
             options.Input = arg;
         else
@@ -31,6 +39,8 @@ ResultsOptions ParseResultsOptions(const Arguments& args) {
     }
     if (options.Input.empty())
         throw UsageError{"no result file given"};
+    if (options.AsJson && !options.Xlsx.empty())
+        throw UsageError{"--json and --xlsx cannot go together"};
     return options;
 }
 
@@ -150,12 +160,23 @@ void PrintJson(const ProtectedResults& results) {
     std::printf("%s\n", json.dump(2).c_str());
 }
 
+// The spreadsheet replaces FILE whole or not at all.
+void WriteXlsx(const ProtectedResults& results, const std::string& path) {
+    try {
+        WriteFileAtomically(path, ResultsWorkbook(results.Runs, "Results"));
+    } catch (const IoError& error) {
+        throw ToolError{"cannot write " + path + ": " + error.what()};
+    }
+}
+
 } // namespace
 
 int ResultsCommand(const Arguments& args) {
     const ResultsOptions options = ParseResultsOptions(args);
     const ProtectedResults results = ReadResults(options.Input);
-    if (options.AsJson)
+    if (!options.Xlsx.empty())
+        WriteXlsx(results, options.Xlsx);
+    else if (options.AsJson)
         PrintJson(results);
     else
         PrintCsv(results);
