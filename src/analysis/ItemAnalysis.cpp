@@ -72,8 +72,11 @@ TaskAnalysis AnalyseTask(const TTest& test, const TTask& task, int index,
     TaskAnalysis analysis;
     analysis.TaskIndex = index;
     analysis.Kind = task.Kind;
-    if (task.Kind == TaskKind::tkSingleChoice || task.Kind == TaskKind::tkMultipleChoice)
+    if (task.Kind == TaskKind::tkSingleChoice || task.Kind == TaskKind::tkMultipleChoice) {
         analysis.VariantChoices.assign(size_t(task.VariantCount()), 0);
+        for (int v = 0; v < task.VariantCount(); ++v)
+            analysis.RightVariants.push_back(task.IsCorrectVariant(v));
+    }
     double points = 0;
     double seconds = 0;
     int checked = 0;

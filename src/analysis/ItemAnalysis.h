@@ -25,6 +25,8 @@ struct TaskAnalysis {
     // Single and multiple choice: per variant in the task's own order, the
     // runs that chose it. Empty for other kinds.
     std::vector<int> VariantChoices;
+    // For the same variants: whether each is a right one.
+    std::vector<bool> RightVariants;
 };
 
 // The analysis of every task of `test` (its `tasks` in file order) over

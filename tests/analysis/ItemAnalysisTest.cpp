@@ -83,7 +83,14 @@ TEST_F(SmallClass, GivesTheKnownFiguresOfEveryTask) {
         EXPECT_DOUBLE_EQ(got.MeanPoints, want.MeanPoints);
         EXPECT_DOUBLE_EQ(got.MeanTime, want.MeanTime);
         EXPECT_EQ(got.VariantChoices, want.VariantChoices);
+        EXPECT_EQ(got.RightVariants.size(), want.VariantChoices.size());
     }
+}
+
+TEST_F(SmallClass, MarksTheRightVariantsOfChoiceTasks) {
+    const std::vector<TaskAnalysis> analyses = AnalyseTasks(m_test, m_tasks, m_runs);
+    EXPECT_EQ(analyses[0].RightVariants, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(analyses[1].RightVariants, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(SmallClass, PenalizedWrongPartsLowerTheMeanPoints) {

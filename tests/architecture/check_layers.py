@@ -16,7 +16,7 @@ ROOT = Path(__file__).resolve().parents[2]
 
 # From the bottom up: each folder may include the ones before it.
 LAYERS = ["base", "text", "io", "platform", "richtext", "model", "config", "results",
-          "rules", "analysis", "spreadsheet", "frontend", "session", "net", "headless", "ui", "app"]
+          "rules", "analysis", "spreadsheet", "frontend", "session", "net", "headless", "teacher", "ui", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/', re.M)
 
 
