@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's pages over a class kept in memory, for the pages' tests:
+//   class-fixture-server password FILE   (as `tevrix-teacher password`)
 //   class-fixture-server --port N [--listen ADDRESS] [--require-password]
 //       [--password-file FILE] [--catalogues DIR] [--language ru|uk|be]
 //       [--test FILE.tvf]...
@@ -13,6 +14,7 @@
 // arrays); fields left out keep a new record's values.
 #include "model/TestLoader.h"
 #include "teacher/web/MemoryClassSource.h"
+#include "teacher/web/PasswordCommand.h"
 #include "teacher/web/TeacherWebServer.h"
 #include "text/InterfaceLanguage.h"
 
@@ -115,6 +117,8 @@ Options ParseOptions(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "password")
+        return SetTeacherPassword(argv[2], stdin, stderr);
     QCoreApplication app(argc, argv);
     const Options options = ParseOptions(app.arguments());
     if (!options.Catalogues.empty())
