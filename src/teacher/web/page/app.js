@@ -88,7 +88,7 @@ function points(score) {
 
 function silentAfter() {
   const seconds = Number($("#silent-after").value);
-  return seconds >= 5 ? seconds : 60;
+  return seconds >= 1 ? seconds : 60;
 }
 
 function liveState(entry) {
@@ -115,7 +115,8 @@ function classRow(entry) {
   cell(row, String(run.WrongCount), "number wrong");
   cell(row, points(run.Score), "number score");
   cell(row, clock(run.TimeUsed + elapsed), "number used");
-  cell(row, run.TimeLeft === null ? "" : clock(run.TimeLeft - elapsed), "number left");
+  const running = state === "running" || state === "silent";
+  cell(row, running && run.TimeLeft !== null ? clock(run.TimeLeft - elapsed) : "", "number left");
   cell(row, t(stateTexts[state]), "state");
   row.dataset.state = state;
   return row;
@@ -326,7 +327,7 @@ function showView(name) {
 function start() {
   $("#from").value = $("#to").value = today();
   const saved = Number(localStorage.getItem("silentAfter"));
-  if (saved >= 5) $("#silent-after").value = saved;
+  if (saved >= 1) $("#silent-after").value = saved;
   $("#silent-after").addEventListener("change", () => {
     localStorage.setItem("silentAfter", String(silentAfter()));
     renderClass();
