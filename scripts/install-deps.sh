@@ -18,6 +18,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-liberation
   scdoc dpkg-dev file desktop-file-utils shared-mime-info bash-completion
   xdg-user-dirs
+  libsqlite3-dev libpq-dev postgresql-15
 )
 
 missing=()
