@@ -14,7 +14,13 @@ class StationLink final : public Connection {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // Over a station's socket.
     StationLink(TcpConnection& tcp, std::chrono::milliseconds silence,
+                std::chrono::milliseconds lifetime)
+        : StationLink(tcp, &tcp, silence, lifetime) {}
+    // Over any connection (one in memory, for tests); `timeouts`, when
+    // given, is the socket whose waits are bounded.
+    StationLink(Connection& connection, TcpConnection* timeouts, std::chrono::milliseconds silence,
                 std::chrono::milliseconds lifetime);
 
     // The silence allowed from now on.
@@ -27,7 +33,8 @@ private:
     // Bounds the next wait; throws NetError once the lifetime is over.
     void BoundWait();
 
-    TcpConnection& m_tcp;
+    Connection& m_connection;
+    TcpConnection* m_timeouts;
     std::chrono::milliseconds m_silence;
     Clock::time_point m_end;
 };
