@@ -13,7 +13,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A pupil opens a test prepared by a teacher (a .tvf file), gives a name and a group, and takes "
     "the tasks one at a time in nine answer forms. The run is graded into a mark, written to a "
     "result log and a protected result file, shown to the pupil and reported to the teacher's "
-    "server. Includes tvf, the teacher's command-line tool for test and result files.")
+    "server. Includes tvf, the teacher's command-line tool for test and result files, and "
+    "tevrix-teacher, the teacher's server that hands tests out and keeps every report of a "
+    "class in SQLite or PostgreSQL.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 

@@ -20,6 +20,7 @@ packages=(
   xdg-user-dirs
   libxlsxwriter-dev python3-openpyxl
   qt6-httpserver-dev libcrypt-dev nodejs chromium
+  libsqlite3-dev libpq-dev postgresql-15
 )
 
 # The npm packages of the teacher's page (its chart library, and the browser

@@ -46,13 +46,15 @@ const std::vector<CommandInfo>& ToolCommands() {
           {"--xlsx", "FILE.xlsx", "write the runs as a spreadsheet to FILE.xlsx instead"}}},
         {"simulate",
          SimulateCommand,
-         "tvf simulate TEST.tvf --script RUN.json --station DIR",
+         "tvf simulate (TEST.tvf | --from-server) --script RUN.json --station DIR",
          "take a whole run headless with a scripted pupil",
          "Takes one run of the test through the station's own engine with the\n"
          "pupil's actions read from RUN.json, and writes the result log and the\n"
          "protected result file into DIR as the station would (docs/simulate.md).\n"
          "Prints the run's transcript.",
-         {{"--script", "RUN.json", "the scripted pupil"},
+         {{"--from-server", nullptr,
+           "fetch the test from the station's server (GETLIST, GETTEST) instead"},
+          {"--script", "RUN.json", "the scripted pupil"},
           {"--station", "DIR", "the station's folder: its configuration, its result files"}}},
     };
     return commands;

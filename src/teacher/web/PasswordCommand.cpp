@@ -57,7 +57,8 @@ int SetTeacherPassword(const std::string& path, std::FILE* input, std::FILE* mes
         password = ReadHidden(input, messages, "New password for the teacher's pages: ");
         const std::optional<std::string> again = ReadHidden(input, messages, "The same again: ");
         if (password != again) {
-            std::fputs("tevrix-teacher password: the two passwords differ; nothing changed\n", messages);
+            std::fputs("tevrix-teacher password: the two passwords differ; nothing changed\n",
+                       messages);
             return 1;
         }
     } else {

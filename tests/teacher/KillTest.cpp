@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The server killed (SIGKILL) at random moments while stations report: every
+// report whose "QUIT" the server had read is in the database, and the
+// database opens.
+#include "TeacherProcess.h"
+#include "TeacherTestSupport.h"
+#include "net/ServerClient.h"
+#include "net/TcpConnector.h"
+#include "support/ResultRecords.h"
+#include "teacher/store/ReportStore.h"
+#include "text/Guid.h"
+
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <regex>
+#include <thread>
+
+namespace tevrix::teacher {
+namespace {
+
+using namespace tevrix::testing;
+using namespace std::chrono_literals;
+
+constexpr int kRounds = 300;
+constexpr int kStations = 3;
+
+// A station reporting runs over and over, with the station's own client,
+// until told to stop.
+void ReportRuns(int port, const std::atomic<bool>& stop, int station) {
+    TcpConnector connector(NetTimeouts{1000ms, 1000ms});
+    ServerClient client(connector, TextLocale{});
+    const ServerAddress address{"127.0.0.1", port};
+    TResultTest record = SampleRecord("Станция " + std::to_string(station));
+    while (!stop) {
+        const std::string runId = NewGuidText();
+        if (client.ReportRunBegin(address, runId, record).Failed())
+            return;
+        record.DoneCount = 1;
+        client.ReportProgress(address, runId, true, record);
+        client.ReportResult(address, runId, "ключ", record);
+    }
+}
+
+class KillTest : public ::testing::TestWithParam<DatabaseKind> {
+protected:
+    KillTest() : m_url(NewDatabaseUrl(GetParam(), m_folder)) {}
+
+    TempFolder m_folder;
+    std::string m_url;
+};
+
+TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
+    const std::string log = m_folder.File("server.log");
+    std::mt19937 random(20251213);
+    for (int round = 0; round < kRounds; ++round) {
+        TeacherProcess server({"--tests", m_folder.Path(), "--port", "0", "--listen", "127.0.0.1",
+                               "--database", m_url},
+                              log);
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> stations;
+        for (int s = 0; s < kStations; ++s)
+            stations.emplace_back(ReportRuns, server.Port(), std::cref(stop), s);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15'000));
+        server.Stop(SIGKILL);
+        stop = true;
+        for (std::thread& station : stations)
+            station.join();
+        // The database opens after every kill.
+        ASSERT_NO_THROW(ReportStore{OpenDatabase(m_url)}) << "round " << round;
+    }
+
+    // "127.0.0.1: QUIT, INFOBEGIN {...} #12": said only once the report was
+    // committed and its "QUIT" read.
+    static const std::regex said(R"((INFOBEGIN|INFOPROCESS|RESULT) (\{[0-9A-F-]+\}) #([0-9]+))");
+    const std::string text = ReadText(log);
+    auto db = OpenDatabase(m_url);
+    int checked = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), said), end; it != end; ++it) {
+        const std::vector<SqlRow> rows =
+            db->Query("SELECT command, run_id, accepted FROM reports WHERE id = $1",
+                      {int64_t{std::stoll((*it)[3])}});
+        ASSERT_EQ(rows.size(), 1u) << it->str();
+        EXPECT_EQ(rows[0].Text(0), (*it)[1].str());
+        EXPECT_EQ(rows[0].Text(1), (*it)[2].str());
+        EXPECT_EQ(rows[0].Int(2), 1);
+        ++checked;
+    }
+    EXPECT_GT(checked, kRounds / 10) << "too few reports got through to test anything";
+    if (GetParam() == DatabaseKind::Sqlite) {
+        EXPECT_EQ(db->Query("PRAGMA integrity_check").at(0).Text(0), "ok");
+    }
+    // Each stored result is whole: its decoded row and its tasks are there.
+    const std::vector<SqlRow> torn = db->Query(
+        "SELECT COUNT(*) FROM reports WHERE command = 'RESULT' AND accepted = 1 AND id NOT IN "
+        "(SELECT report_id FROM run_results)");
+    EXPECT_EQ(torn.at(0).Int(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, KillTest,
+                         ::testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
+                         DatabaseName);
+
+} // namespace
+} // namespace tevrix::teacher
