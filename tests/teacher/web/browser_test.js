@@ -3,7 +3,9 @@
 // Playwright): rows appear and change as stations report, a silent station
 // turns grey, the results sort and filter, the item analysis of a known
 // class shows the known figures, and the XLSX downloads equal to the data.
-//   node browser_test.js SERVER TVF CATALOGUES SOURCE_DIR SCREENSHOT_DIR
+//   node browser_test.js TEVRIX_TEACHER TVF SOURCE_DIR SCREENSHOT_DIR
+// The server is the real one, on loopback, and the stations are played by
+// this script, report by report, over the stations' protocol.
 "use strict";
 
 const { spawn, execFileSync } = require("child_process");
@@ -11,8 +13,9 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const readline = require("readline");
+const { beginBlock, progressBlock, resultBlock, exchange } = require("./station.js");
 
-const [server, tvf, catalogues, sourceDir, screenshots] = process.argv.slice(2);
+const [teacher, tvf, sourceDir, screenshots] = process.argv.slice(2);
 const { chromium } = require(path.join(sourceDir, "node_modules", "playwright-core"));
 
 const UID = "{5A0C7E21-3B4D-4F6A-9E8B-7C6D5E4F3A2B}";
@@ -22,24 +25,31 @@ function expect(what, got, wanted) {
   if (!same) failures.push(`${what}: got ${JSON.stringify(got)}, expected ${JSON.stringify(wanted)}`);
 }
 
-// The server over a class in memory; report() sends one report and waits
-// for the server to have taken it.
-async function startServer(testFile) {
-  const child = spawn(server, ["--port", "0", "--test", testFile, "--catalogues", catalogues],
-    { stdio: ["pipe", "pipe", "inherit"] });
+// The teacher's server on loopback, with its database and its tests in
+// `folder`; report() plays a station sending one report.
+async function startServer(folder) {
+  const child = spawn(teacher, ["serve", "--tests", path.join(folder, "tests"), "--port", "0",
+    "--http-port", "0", "--listen", "127.0.0.1", "--quiet",
+    "--database", "sqlite://" + path.join(folder, "teacher.sqlite")],
+    { stdio: ["ignore", "pipe", "inherit"], env: Object.assign({}, process.env, { XDG_DATA_HOME: folder }) });
   const lines = readline.createInterface({ input: child.stdout });
+  const said = [];
   const waiting = [];
-  lines.on("line", (line) => waiting.shift()(line));
-  const next = () => new Promise((resolve) => waiting.push(resolve));
-  const port = Number((await next()).split(" ")[1]);
+  lines.on("line", (line) => (waiting.length ? waiting.shift()(line) : said.push(line)));
+  const next = () => (said.length ? Promise.resolve(said.shift()) : new Promise((resolve) => waiting.push(resolve)));
+  const stations = Number((await next()).split(" ").pop());
+  const port = Number((await next()).split(" ").pop());
   return {
     port,
     async report(message) {
-      child.stdin.write(JSON.stringify(message) + "\n");
-      const answer = await next();
-      if (answer !== "ok") throw new Error("report refused: " + answer);
+      if (message.Report === "begin")
+        await exchange(stations, "INFOBEGIN", [], beginBlock(message.RunId, message.Record));
+      else if (message.Report === "progress")
+        await exchange(stations, "INFOPROCESS", [], progressBlock(message));
+      else
+        await exchange(stations, "RESULT", [message.RunId, "класс"], resultBlock(message.Record));
     },
-    stop() { child.stdin.end(); },
+    stop() { child.kill("SIGTERM"); },
   };
 }
 
@@ -101,10 +111,11 @@ async function reportAndWait(station, page, message, n, column, wanted, delays) 
 
 async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "teacher-pages-"));
-  const testFile = path.join(folder, "class.tvf");
+  fs.mkdirSync(path.join(folder, "tests"));
+  const testFile = path.join(folder, "tests", "class.tvf");
   execFileSync(tvf, ["pack", path.join(sourceDir, "tests/fixtures/teacher/class-test.json"), "-o", testFile]);
   fs.mkdirSync(screenshots, { recursive: true });
-  const station = await startServer(testFile);
+  const station = await startServer(folder);
   const base = `http://127.0.0.1:${station.port}`;
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
@@ -144,6 +155,7 @@ async function main() {
       2, "wrong", "1", delays);
     await page.waitForSelector("#run-00000000-0000-4000-8000-000000000003.state-silent", { timeout: 6000 });
     expect("state of the silent station", await rowText(page, 3, "state"), "нет связи");
+    await page.screenshot({ path: path.join(screenshots, "class-live-ru.png"), fullPage: true });
     await page.fill("#silent-after", "60");
     await page.dispatchEvent("#silent-after", "change");
 
