@@ -5,8 +5,9 @@
 // Run: node bench/TeacherPagesBench.js build/src/teacher/tevrix-teacher build/tools/tvf/tvf
 //
 // 1. 30 stations each report progress in turn, 10 rounds; a listener on the
-//    live channel takes the time from the end of each report's exchange to
-//    its event (median, 95th percentile, largest).
+//    live channel takes the time from the station's connecting to send
+//    each report to its event (median, 95th percentile, largest): the
+//    exchange, the commit to the database and the way to the page.
 // 2. 1,000 finished runs of a 20-task test; the median of 5 requests each of
 //    the results (/api/runs), the item analysis (/api/analysis) and the XLSX
 //    export (/export/UID.xlsx).
@@ -122,9 +123,9 @@ async function main() {
     for (let round = 1; round <= 10; ++round) {
       for (let s = 0; s < 30; ++s) {
         const id = runId(s);
+        const sent = process.hrtime.bigint();
         await exchange(stations, "INFOPROCESS", [], progressBlock({ RunId: id, DoneCount: round, RightCount: round,
           WrongCount: 0, NoAnswerCount: 0, Score: round * 2, AskedMaxScore: round * 2 }));
-        const sent = process.hrtime.bigint();
         while (!arrived.has(id + "/" + round)) await new Promise((r) => setTimeout(r, 1));
         delays.push(Number(arrived.get(id + "/" + round) - sent) / 1e6);
       }

@@ -119,6 +119,8 @@ Options ParseOptions(const QStringList& args) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "password")
         return SetTeacherPassword(argv[2], stdin, stderr);
+    // std::cin buffers on its own, so that in_avail() sees what it holds.
+    std::ios::sync_with_stdio(false);
     QCoreApplication app(argc, argv);
     const Options options = ParseOptions(app.arguments());
     if (!options.Catalogues.empty())
@@ -145,12 +147,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    // Takes one line; false at the end of input.
+    const auto takeLine = [&] {
         std::string line;
-        if (!std::getline(std::cin, line)) {
-            app.quit();
-            return;
-        }
+        if (!std::getline(std::cin, line))
+            return false;
         const QJsonObject report =
             QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         const std::string kind = Text(report, "Report");
@@ -175,6 +176,16 @@ int main(int argc, char** argv) {
             std::printf("ok\n");
         }
         std::fflush(stdout);
+        return true;
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        // Lines the stream has already buffered raise no new notification.
+        do {
+            if (!takeLine()) {
+                app.quit();
+                return;
+            }
+        } while (std::cin.rdbuf()->in_avail() > 0);
     });
     return app.exec();
 }
