@@ -2,10 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Only the teacher reaches the pages and their data.
 
-    check_access.py SERVER
+    check_access.py TEVRIX_TEACHER
 
-SERVER is the pages' server over a class in memory (class-fixture-server).
-Without the password, on an address other than loopback (and on loopback
+The teacher's server runs on an empty folder of tests. Without the password, on an address other than loopback (and on loopback
 with --require-password), the page, the data, both exports and the live
 channel answer 401; the wrong password is refused; the right one gives an
 HttpOnly, SameSite=Strict cookie that opens them all; requests another
@@ -13,6 +12,7 @@ site's page makes are refused (403) even with the cookie; on loopback
 without --require-password the teacher's own computer needs no password.
 """
 import http.client
+import os
 import socket
 import subprocess
 import sys
@@ -46,14 +46,25 @@ def own_address():
 
 
 class Server:
-    def __init__(self, binary, *args):
-        self.process = subprocess.Popen([binary, "--port", "0", *args], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        self.port = int(self.process.stdout.readline().split()[1])
+    """tevrix-teacher serve with its data (database, password) in `folder`."""
+
+    def __init__(self, binary, folder, *args):
+        tests = Path(folder) / "tests"
+        tests.mkdir(exist_ok=True)
+        self.process = subprocess.Popen(
+            [binary, "serve", "--tests", str(tests), "--port", "0", "--http-port", "0", "--quiet",
+             "--database", f"sqlite://{folder}/teacher.sqlite", *args],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=environment(folder))
+        self.process.stdout.readline()  # listening on ... port N (the stations)
+        self.port = int(self.process.stdout.readline().split()[-1])  # pages on http port N
 
     def stop(self):
-        self.process.stdin.close()
+        self.process.terminate()
         self.process.wait(timeout=10)
+
+
+def environment(folder):
+    return dict(os.environ, XDG_DATA_HOME=str(folder))
 
 
 def request(host, port, method, path, headers=None, body=None):
@@ -107,9 +118,9 @@ def check_guarded(host, port, label):
 def main():
     binary = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        password_file = str(Path(folder) / "password")
-        made = subprocess.run([binary, "password", password_file], input=PASSWORD + "\n",
-                              text=True, capture_output=True)
+        password_file = str(Path(folder) / "TevrixTeacher" / "web-password")
+        made = subprocess.run([binary, "password"], input=PASSWORD + "\n", text=True,
+                              capture_output=True, env=environment(folder))
         expect("setting the password", made.returncode, 0)
         stored = Path(password_file).read_text()
         if PASSWORD in stored or not stored.startswith("$y$"):
@@ -118,7 +129,7 @@ def main():
 
         address = own_address()
         if address:
-            server = Server(binary, "--listen", "0.0.0.0", "--password-file", password_file)
+            server = Server(binary, folder, "--listen", "0.0.0.0")
             check_guarded(address, server.port, address)
             response, _ = request("127.0.0.1", server.port, "GET", "/api/tests")
             expect("loopback without --require-password", response.status, 200)
@@ -128,7 +139,7 @@ def main():
             server.stop()
         else:
             print("no address but loopback here: checked on loopback with --require-password only")
-        server = Server(binary, "--require-password", "--password-file", password_file)
+        server = Server(binary, folder, "--listen", "127.0.0.1", "--require-password")
         check_guarded("127.0.0.1", server.port, "loopback --require-password")
         server.stop()
     print("\n".join(faults) if faults else "only the teacher reaches the pages")
