@@ -7,8 +7,8 @@
 
 namespace tevrix {
 
-// The runs of a class kept in memory, filled report by report: for the
-// pages' tests and for a server without a database.
+// The runs of a class kept in memory, filled report by report; the pages
+// read the database's class through one (StoreClassSource).
 class MemoryClassSource final : public ClassSource {
 public:
     // A run has begun; `record` holds what the begin report carries.
