@@ -80,8 +80,14 @@ function cell(row, text, className) {
   return td;
 }
 
+// Russian number conventions where the browser does not know the language's.
 function points(score) {
-  return (Math.round(score * 10) / 10).toLocaleString(document.documentElement.lang);
+  return (Math.round(score * 10) / 10).toLocaleString([document.documentElement.lang, "ru"]);
+}
+
+// A count of the record; an unavailable result has none (-1).
+function count(value) {
+  return value < 0 ? "—" : String(value);
 }
 
 // ---- the class, live ----
@@ -111,8 +117,8 @@ function classRow(entry) {
   cell(row, run.ComputerName || run.Station);
   cell(row, run.TestTitle);
   cell(row, format("%d из %d", run.DoneCount, run.TaskCount), "number task");
-  cell(row, String(run.RightCount), "number right");
-  cell(row, String(run.WrongCount), "number wrong");
+  cell(row, count(run.RightCount), "number right");
+  cell(row, count(run.WrongCount), "number wrong");
   cell(row, points(run.Score), "number score");
   cell(row, clock(run.TimeUsed + elapsed), "number used");
   const running = state === "running" || state === "silent";
@@ -238,7 +244,7 @@ function shownRuns() {
   const value = (run) => (sortKey === "Percent" ? percent(run) : run[sortKey]);
   runs.sort((a, b) => {
     const x = value(a), y = value(b);
-    const order = typeof x === "string" ? x.localeCompare(y, document.documentElement.lang) : x - y;
+    const order = typeof x === "string" ? x.localeCompare(y, [document.documentElement.lang, "ru"]) : x - y;
     return sortDescending ? -order : order;
   });
   return runs;
@@ -252,8 +258,8 @@ function renderResults() {
     cell(row, run.UserName);
     cell(row, run.UserGroup);
     cell(row, oleText(run.TimeBegin));
-    cell(row, String(run.RightCount), "number");
-    cell(row, String(run.WrongCount), "number");
+    cell(row, count(run.RightCount), "number");
+    cell(row, count(run.WrongCount), "number");
     cell(row, points(run.Score), "number");
     cell(row, points(percent(run)), "number");
     cell(row, markText(run));
