@@ -186,15 +186,28 @@ void UpsertRun(Database& db, int64_t reportId, const std::string& runId, const R
 }
 
 void InsertResultTasks(Database& db, int64_t reportId, const TResultTest& record) {
+    // Many rows to a statement: one round trip to a database server for a
+    // whole test, not one per task.
+    constexpr size_t kRowsPerStatement = 1000;
     const size_t tasks = std::max({record.ResultMask.size(), record.TimeMask.size(),
                                    record.AnswerMask.size(), record.PenaltyMask.size()});
-    for (size_t i = 0; i < tasks; ++i) {
-        const SqlValue answer =
-            i < record.AnswerMask.size() ? SqlValue{record.AnswerMask[i]} : SqlValue{nullptr};
-        db.Query("INSERT INTO result_tasks (report_id, task_index, result, time_seconds, answer, "
-                 "penalty) VALUES ($1, $2, $3, $4, $5, $6)",
-                 {reportId, I(static_cast<int64_t>(i)), Value(Entry(record.ResultMask, i)),
-                  Value(Entry(record.TimeMask, i)), answer, Value(Entry(record.PenaltyMask, i))});
+    for (size_t first = 0; first < tasks; first += kRowsPerStatement) {
+        std::string sql = "INSERT INTO result_tasks (report_id, task_index, result, time_seconds, "
+                          "answer, penalty) VALUES ";
+        std::vector<SqlValue> values;
+        for (size_t i = first; i < std::min(tasks, first + kRowsPerStatement); ++i) {
+            const size_t n = values.size();
+            sql += (i == first ? "" : ", ") + std::string("(");
+            for (size_t column = 1; column <= 6; ++column)
+                sql += "$" + std::to_string(n + column) + (column < 6 ? ", " : ")");
+            const SqlValue answer = i < record.AnswerMask.size() ? SqlValue{record.AnswerMask[i]}
+                                                                  : SqlValue{nullptr};
+            values.insert(values.end(), {reportId, I(static_cast<int64_t>(i)),
+                                         Value(Entry(record.ResultMask, i)),
+                                         Value(Entry(record.TimeMask, i)), answer,
+                                         Value(Entry(record.PenaltyMask, i))});
+        }
+        db.Query(sql, values);
     }
 }
 
