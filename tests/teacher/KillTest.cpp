@@ -52,9 +52,10 @@ protected:
 };
 
 TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
-    const std::string log = m_folder.File("server.log");
     std::mt19937 random(20251213);
+    std::string logs;
     for (int round = 0; round < kRounds; ++round) {
+        const std::string log = m_folder.File("server" + std::to_string(round) + ".log");
         TeacherProcess server({"--tests", m_folder.Path(), "--port", "0", "--listen", "127.0.0.1",
                                "--database", m_url},
                               log);
@@ -62,6 +63,10 @@ TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
         std::vector<std::thread> stations;
         for (int s = 0; s < kStations; ++s)
             stations.emplace_back(ReportRuns, server.Port(), std::cref(stop), s);
+        // Killed a random moment after the first report of the round went
+        // through, so that every round kills the server at work.
+        for (int wait = 0; wait < 2000 && ReadText(log).find("QUIT, ") == std::string::npos; ++wait)
+            std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 15'000));
         server.Stop(SIGKILL);
         stop = true;
@@ -69,12 +74,13 @@ TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
             station.join();
         // The database opens after every kill.
         ASSERT_NO_THROW(ReportStore{OpenDatabase(m_url)}) << "round " << round;
+        logs += ReadText(log);
     }
 
     // "127.0.0.1: QUIT, INFOBEGIN {...} #12": said only once the report was
     // committed and its "QUIT" read.
     static const std::regex said(R"((INFOBEGIN|INFOPROCESS|RESULT) (\{[0-9A-F-]+\}) #([0-9]+))");
-    const std::string text = ReadText(log);
+    const std::string& text = logs;
     auto db = OpenDatabase(m_url);
     int checked = 0;
     for (std::sregex_iterator it(text.begin(), text.end(), said), end; it != end; ++it) {
@@ -87,7 +93,7 @@ TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
         EXPECT_EQ(rows[0].Int(2), 1);
         ++checked;
     }
-    EXPECT_GT(checked, kRounds / 10) << "too few reports got through to test anything";
+    EXPECT_GE(checked, kRounds) << "too few reports got through to test anything";
     if (GetParam() == DatabaseKind::Sqlite) {
         EXPECT_EQ(db->Query("PRAGMA integrity_check").at(0).Text(0), "ok");
     }
