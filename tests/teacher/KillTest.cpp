@@ -2,10 +2,10 @@
 // The server killed (SIGKILL) at random moments while stations report: every
 // report whose "QUIT" the server had read is in the database, and the
 // database opens.
+#include "RawClient.h"
 #include "TeacherProcess.h"
 #include "TeacherTestSupport.h"
-#include "net/ServerClient.h"
-#include "net/TcpConnector.h"
+#include "net/RunReportBlocks.h"
 #include "support/ResultRecords.h"
 #include "teacher/store/ReportStore.h"
 #include "text/Guid.h"
@@ -26,20 +26,38 @@ using namespace std::chrono_literals;
 constexpr int kRounds = 300;
 constexpr int kStations = 3;
 
-// A station reporting runs over and over, with the station's own client,
-// until told to stop.
+std::string Framed(const std::vector<uint8_t>& block) {
+    return std::to_string(block.size()) + "\r\n" + std::string(block.begin(), block.end());
+}
+
+// One report as a station sends it; false when the server is gone. The
+// station does not wait for the server after "QUIT"; this one does (until
+// the server closes), so that it has one connection at a time, as a station
+// has.
+bool Report(int port, const std::string& bytes) {
+    try {
+        RawClient client(port);
+        if (!client.Send(bytes + "QUIT\r\n"))
+            return false;
+        bool closed = false;
+        client.ReceiveUntilClosed(2s, &closed);
+        return closed;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+// A station reporting runs over and over until told to stop or the server
+// is gone.
 void ReportRuns(int port, const std::atomic<bool>& stop, int station) {
-    TcpConnector connector(NetTimeouts{1000ms, 1000ms});
-    ServerClient client(connector, TextLocale{});
-    const ServerAddress address{"127.0.0.1", port};
-    TResultTest record = SampleRecord("Станция " + std::to_string(station));
+    const TResultTest record = SampleRecord("Станция " + std::to_string(station));
     while (!stop) {
         const std::string runId = NewGuidText();
-        if (client.ReportRunBegin(address, runId, record).Failed())
+        if (!Report(port, "INFOBEGIN\r\n" + Framed(InfoBeginBlock(runId, record))) ||
+            !Report(port, "INFOPROCESS\r\n" + Framed(InfoProcessBlock(runId, true, record))) ||
+            !Report(port,
+                    "RESULT\r\n" + runId + "\r\nключ\r\n" + Framed(ResultRecordBlock(record))))
             return;
-        record.DoneCount = 1;
-        client.ReportProgress(address, runId, true, record);
-        client.ReportResult(address, runId, "ключ", record);
     }
 }
 
