@@ -18,6 +18,7 @@ public:
     TeacherProcess& operator=(const TeacherProcess&) = delete;
 
     int Port() const { return m_port; }
+    int Pid() const { return m_pid; }
     // Sends `signal` and waits; returns the exit status, or 128 + the
     // signal that ended the program.
     int Stop(int signal);

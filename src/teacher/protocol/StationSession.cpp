@@ -17,10 +17,16 @@ namespace {
 // Ends the connection once the refusal is stored and said.
 struct Refused {};
 
-// A line of the station as the log shows it: not the whole of a 16 KiB line.
+// A line of the station as the log shows it: not the whole of a 16 KiB line,
+// and no control character a client could use to garble the teacher's
+// terminal or forge a line of the log.
 std::string Shown(const std::string& line) {
     constexpr size_t shown = 80;
-    return line.size() <= shown ? line : line.substr(0, shown) + "...";
+    std::string text = line.size() <= shown ? line : line.substr(0, shown) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
 }
 
 constexpr size_t kFileChunk = 64 * 1024;

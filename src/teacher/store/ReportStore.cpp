@@ -69,38 +69,94 @@ void ReportStore::SetListener(Listener listener) {
     m_listener = std::move(listener);
 }
 
-template <typename Fill>
+struct ReportStore::Job {
+    StoredReport Stored;
+    std::span<const uint8_t> Block;
+    int64_t AnnouncedLength = 0;
+    const Fill* FillRows = nullptr;
+    bool Done = false;
+    std::exception_ptr Error;
+};
+
 int64_t ReportStore::Store(const ReportOrigin& origin, const std::string& command,
                            const std::string& runId, std::span<const uint8_t> block,
-                           int64_t announcedLength, const std::string& refusal, Fill fill) {
-    StoredReport stored{0,      UtcNow(), origin.StationAddress, command, runId, refusal.empty(),
-                        refusal};
+                           int64_t announcedLength, const std::string& refusal, const Fill& fill) {
+    Job job;
+    job.Stored = {0, UtcNow(), origin.StationAddress, command, runId, refusal.empty(), refusal};
+    job.Block = block;
+    job.AnnouncedLength = announcedLength;
+    job.FillRows = &fill;
+    {
+        // Whoever finds no writer at work writes what is pending, its own
+        // report and those that came meanwhile; the others wait for it.
+        std::unique_lock lock(m_queueMutex);
+        m_pending.push_back(&job);
+        while (!job.Done) {
+            if (m_writing) {
+                m_written.wait(lock);
+                continue;
+            }
+            m_writing = true;
+            std::vector<Job*> batch;
+            batch.swap(m_pending);
+            lock.unlock();
+            WriteBatch(batch);
+            lock.lock();
+            m_writing = false;
+            for (Job* written : batch)
+                written->Done = true;
+            m_written.notify_all();
+        }
+    }
+    if (job.Error)
+        std::rethrow_exception(job.Error);
     Listener listener;
     {
         const std::lock_guard lock(m_mutex);
-        Database& db = *m_database;
-        try {
-            db.BeginWrite();
-            const std::vector<SqlRow> rows = db.Query(
-                "INSERT INTO reports (received_at, station_address, command, run_id, accepted, "
-                "refusal, block_length, block) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
-                "RETURNING id",
-                {stored.ReceivedAt, stored.StationAddress, command, runId,
-                 I(stored.Accepted ? 1 : 0),
-                 refusal.empty() ? SqlValue{nullptr} : SqlValue{refusal}, announcedLength,
-                 BlobOf(block)});
-            stored.Id = rows.at(0).Int(0);
-            fill(db, stored.Id);
-            db.Commit();
-        } catch (...) {
-            db.Recover();
-            throw;
-        }
         listener = m_listener;
     }
     if (listener)
-        listener(stored);
-    return stored.Id;
+        listener(job.Stored);
+    return job.Stored.Id;
+}
+
+void ReportStore::Write(Job& job) {
+    Database& db = *m_database;
+    const StoredReport& stored = job.Stored;
+    const std::vector<SqlRow> rows = db.Query(
+        "INSERT INTO reports (received_at, station_address, command, run_id, accepted, "
+        "refusal, block_length, block) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+        {stored.ReceivedAt, stored.StationAddress, stored.Command, stored.RunId,
+         I(stored.Accepted ? 1 : 0),
+         stored.Refusal.empty() ? SqlValue{nullptr} : SqlValue{stored.Refusal}, job.AnnouncedLength,
+         BlobOf(job.Block)});
+    job.Stored.Id = rows.at(0).Int(0);
+    (*job.FillRows)(db, job.Stored.Id);
+}
+
+void ReportStore::WriteBatch(const std::vector<Job*>& batch) {
+    const std::lock_guard lock(m_mutex);
+    Database& db = *m_database;
+    try {
+        db.BeginWrite();
+        for (Job* job : batch)
+            Write(*job);
+        db.Commit();
+        return;
+    } catch (const std::exception&) {
+        db.Recover();
+    }
+    for (Job* job : batch) {
+        try {
+            db.BeginWrite();
+            Write(*job);
+            db.Commit();
+        } catch (...) {
+            db.Recover();
+            job->Stored.Id = 0;
+            job->Error = std::current_exception();
+        }
+    }
 }
 
 namespace {
@@ -130,15 +186,28 @@ void UpsertRun(Database& db, int64_t reportId, const std::string& runId, const R
 }
 
 void InsertResultTasks(Database& db, int64_t reportId, const TResultTest& record) {
+    // Many rows to a statement: one round trip to a database server for a
+    // whole test, not one per task.
+    constexpr size_t kRowsPerStatement = 1000;
     const size_t tasks = std::max({record.ResultMask.size(), record.TimeMask.size(),
                                    record.AnswerMask.size(), record.PenaltyMask.size()});
-    for (size_t i = 0; i < tasks; ++i) {
-        const SqlValue answer =
-            i < record.AnswerMask.size() ? SqlValue{record.AnswerMask[i]} : SqlValue{nullptr};
-        db.Query("INSERT INTO result_tasks (report_id, task_index, result, time_seconds, answer, "
-                 "penalty) VALUES ($1, $2, $3, $4, $5, $6)",
-                 {reportId, I(static_cast<int64_t>(i)), Value(Entry(record.ResultMask, i)),
-                  Value(Entry(record.TimeMask, i)), answer, Value(Entry(record.PenaltyMask, i))});
+    for (size_t first = 0; first < tasks; first += kRowsPerStatement) {
+        std::string sql = "INSERT INTO result_tasks (report_id, task_index, result, time_seconds, "
+                          "answer, penalty) VALUES ";
+        std::vector<SqlValue> values;
+        for (size_t i = first; i < std::min(tasks, first + kRowsPerStatement); ++i) {
+            const size_t n = values.size();
+            sql += (i == first ? "" : ", ") + std::string("(");
+            for (size_t column = 1; column <= 6; ++column)
+                sql += "$" + std::to_string(n + column) + (column < 6 ? ", " : ")");
+            const SqlValue answer = i < record.AnswerMask.size() ? SqlValue{record.AnswerMask[i]}
+                                                                  : SqlValue{nullptr};
+            values.insert(values.end(), {reportId, I(static_cast<int64_t>(i)),
+                                         Value(Entry(record.ResultMask, i)),
+                                         Value(Entry(record.TimeMask, i)), answer,
+                                         Value(Entry(record.PenaltyMask, i))});
+        }
+        db.Query(sql, values);
     }
 }
 

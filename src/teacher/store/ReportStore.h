@@ -5,7 +5,9 @@
 #include "results/ResultTest.h"
 #include "teacher/store/Database.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -55,10 +57,14 @@ struct StoredResult {
     TResultTest Record;
 };
 
-// The runs of a class, kept in the database. Every Store* call is one
-// transaction, committed (on disk) before it returns; it throws
-// DatabaseError when the database fails, and then nothing of the report is
-// stored. Safe for use by many threads: calls take turns.
+// The runs of a class, kept in the database. Every Store* call returns once
+// its report is committed (on disk); it throws DatabaseError when the
+// database fails, and then nothing of the report is stored. Safe for use by
+// many threads. Reports stored at the same moment by many threads share one
+// transaction (one flush to disk for them all: the disk, not the server,
+// bounds how many reports a second are kept); a report that fails its
+// shared transaction is tried again alone, so it cannot take the others
+// down with it.
 class ReportStore {
 public:
     // Takes the database, migrating its schema to the current version.
@@ -93,14 +99,24 @@ public:
     void SetListener(Listener listener);
 
 private:
-    template <typename Fill>
+    using Fill = std::function<void(Database&, int64_t reportId)>;
+    struct Job;
+
     int64_t Store(const ReportOrigin& origin, const std::string& command, const std::string& runId,
                   std::span<const uint8_t> block, int64_t announcedLength,
-                  const std::string& refusal, Fill fill);
+                  const std::string& refusal, const Fill& fill);
+    // The pending reports in one transaction, or each alone when that fails.
+    void WriteBatch(const std::vector<Job*>& batch);
+    void Write(Job& job);
 
-    std::mutex m_mutex;
+    std::mutex m_mutex; // the database connection
     std::unique_ptr<Database> m_database;
     Listener m_listener;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_written;
+    std::vector<Job*> m_pending;
+    bool m_writing = false;
 };
 
 // A UId with its braces, whichever way it was written: "{ABC}" for "ABC"
