@@ -56,8 +56,9 @@ TeacherProcess::TeacherProcess(const std::vector<std::string>& args, const std::
     if (::pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    // The pages take any free port, so that servers can run side by side.
-    std::vector<std::string> all{"serve", "--http-port", "0"};
+    // Without the pages (tests/teacher/web checks them), so that servers run
+    // side by side and the stations' end is tested on its own.
+    std::vector<std::string> all{"serve", "--no-pages"};
     all.insert(all.end(), args.begin(), args.end());
     m_pid = Spawn(all, out[1], log);
     ::close(out[1]);
