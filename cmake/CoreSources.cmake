@@ -18,7 +18,7 @@ find_package(Threads REQUIRED)
 # Question banks: Moodle XML and the HTML of their texts.
 find_package(LibXml2 REQUIRED)
 
-set(CORE_FOLDERS base text io richtext model bank results rules frontend session headless net config platform)
+set(CORE_FOLDERS base text io richtext model bank results rules analysis frontend session headless net config platform)
 set(CORE_SOURCES)
 foreach(folder IN LISTS CORE_FOLDERS)
   file(GLOB folder_sources CONFIGURE_DEPENDS ${TEVRIX_CORE_ROOT}/src/${folder}/*.cpp)

@@ -36,7 +36,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "shown to the pupil and reported to the teacher's server.\n"
     "\n"
     "Includes tvf, the teacher's command-line tool for test and result files,\n"
-    "and a demo test with one task of every kind.")
+    "tevrix-teacher, the teacher's server that hands tests out and keeps every\n"
+    "report of a class in SQLite or PostgreSQL, and a demo test with one task\n"
+    "of every kind.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 

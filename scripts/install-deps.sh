@@ -20,14 +20,32 @@ packages=(
   scdoc dpkg-dev file desktop-file-utils shared-mime-info bash-completion
   librsvg2-bin appstream lintian libglib2.0-bin
   xdg-user-dirs
+  libxlsxwriter-dev python3-openpyxl
+  qt6-httpserver-dev libcrypt-dev nodejs chromium
+  libsqlite3-dev libpq-dev postgresql-15
 )
+
+# The npm packages of the teacher's page (its chart library, and the browser
+# driver of its tests), exactly as package-lock.json pins them.
+install_npm_packages() {
+  cd "$(dirname "$0")/.."
+  local stamp=node_modules/.package-lock.json
+  if [[ ! -f $stamp || package-lock.json -nt $stamp ]]; then
+    npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# Debian's npm, unless a Node.js that brings its own is installed.
+command -v npm >/dev/null || missing+=(npm)
+if [[ ${#missing[@]} -eq 0 ]]; then
+  install_npm_packages
+  exit 0
+fi
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
@@ -35,3 +53,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_npm_packages

@@ -65,7 +65,7 @@ std::string LineChannel::ReceiveLine() {
     while ((end = m_buffer.find('\n', searched)) == std::string::npos) {
         // Room for the longest line and the CR before its LF.
         if (m_buffer.size() > kMaxLineLength + 1)
-            throw NetError("a line from the server is too long");
+            throw NetError("a received line is too long");
         searched = m_buffer.size();
         ReceiveMore();
     }
@@ -74,7 +74,7 @@ std::string LineChannel::ReceiveLine() {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (line.size() > kMaxLineLength)
-        throw NetError("a line from the server is too long");
+        throw NetError("a received line is too long");
     return Cp1251ToUtf8(line);
 }
 
@@ -98,7 +98,7 @@ std::vector<uint8_t> LineChannel::ReceiveBytes(size_t count) {
         bytes.resize(had + std::min(kReceiveChunk, count - had));
         const size_t got = m_connection.Receive(bytes.data() + had, bytes.size() - had);
         if (got == 0)
-            throw NetError("the server closed the connection in the middle of a block");
+            throw NetError("the connection was closed in the middle of a block");
         bytes.resize(had + got);
     }
     return bytes;
@@ -108,7 +108,7 @@ void LineChannel::ReceiveMore() {
     char chunk[4096];
     const size_t got = m_connection.Receive(reinterpret_cast<uint8_t*>(chunk), sizeof chunk);
     if (got == 0)
-        throw NetError("the server closed the connection");
+        throw NetError("the connection was closed");
     m_buffer.append(chunk, got);
 }
 

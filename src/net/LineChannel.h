@@ -12,7 +12,8 @@
 
 namespace tevrix {
 
-// The line and block framing of the server protocol over one connection.
+// The line and block framing of the server protocol over one connection,
+// for either end: the station and the teacher's server frame alike.
 // Texts are UTF-8 here and Windows-1251 on the wire. Every failure throws
 // NetError: the connection's own, a connection closed before a line or a
 // block is complete, a line over kMaxLineLength bytes, a size line that is

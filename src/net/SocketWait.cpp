@@ -19,7 +19,7 @@ void WaitForSocket(int fd, short events, std::chrono::milliseconds timeout,
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            throw NetError("the server did not answer in time");
+            throw NetError("the other end was silent past the time-out");
         pollfd entries[2] = {{fd, events, 0}, {cancel ? cancel->Descriptor() : -1, POLLIN, 0}};
         const int ready = ::poll(entries, 2, static_cast<int>(left.count()));
         if (entries[1].revents != 0)

@@ -21,6 +21,9 @@ public:
     TcpConnection(const TcpConnection&) = delete;
     TcpConnection& operator=(const TcpConnection&) = delete;
 
+    // The longest wait for progress from now on.
+    void SetTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
     void Send(std::span<const uint8_t> bytes) override;
     size_t Receive(uint8_t* buffer, size_t size) override;
 

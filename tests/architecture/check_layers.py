@@ -5,7 +5,8 @@
 Every `#include "folder/..."` of a source under src/<folder>/ must name the
 folder itself or one listed before it; the Qt front end and main() may
 include every core folder, and the core never includes ui/ or app/ (nor Qt,
-which its build enforces). Fails naming file, line and the include.
+which its build enforces). The teacher's server (teacher/) stands beside the
+station on the core alone: it includes core folders, and nothing includes it. Fails naming file, line and the include.
 """
 import re
 import subprocess
@@ -16,7 +17,11 @@ ROOT = Path(__file__).resolve().parents[2]
 
 # From the bottom up: each folder may include the ones before it.
 LAYERS = ["base", "text", "io", "platform", "richtext", "model", "bank", "config", "results",
-          "rules", "frontend", "session", "net", "headless", "ui", "app"]
+          "rules", "analysis", "spreadsheet", "frontend", "session", "net", "headless", "ui", "app"]
+# Programs beside the station on the core alone: each may include every core
+# folder (those below ui/) and itself; nothing includes them.
+BESIDE = ["teacher"]
+CORE = LAYERS[: LAYERS.index("ui")]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/', re.M)
 
 
@@ -26,10 +31,13 @@ def main() -> int:
     faults = []
     for name in files:
         folder = name.split("/")[1]
-        if folder not in LAYERS:
+        if folder in BESIDE:
+            allowed = set(CORE + [folder])
+        elif folder in LAYERS:
+            allowed = set(LAYERS[: LAYERS.index(folder) + 1])
+        else:
             faults.append(f"{name}: folder {folder}/ has no place in the layers")
             continue
-        allowed = set(LAYERS[: LAYERS.index(folder) + 1])
         source = (ROOT / name).read_text(encoding="utf-8")
         for include in INCLUDE.finditer(source):
             if include.group(1) not in allowed:

@@ -28,6 +28,8 @@ NOT_INTERFACE_TEXTS = {
     ("src/model/Test.h", "Основная тема. Ее удалить нельзя."): "stored in test files",
     ("src/rules/AnswerEvaluation.cpp", "Да"): "the result record's word, kept Russian",
     ("src/rules/AnswerEvaluation.cpp", "Нет"): "the result record's word, kept Russian",
+    ("src/analysis/RecordedAnswer.cpp", "Да"): "the result record's word, read back",
+    ("src/analysis/RecordedAnswer.cpp", "Нет"): "the result record's word, read back",
     ("src/ui/taskarea/WordPanel.cpp", "СЛОВО"): "the panel's default word, task data",
     ("src/ui/taskarea/WordPanel.cpp", "Щ"): "the letter the font is fitted on",
     ("src/text/RegExp.cpp", "а-яё"): "pattern syntax",

@@ -31,7 +31,7 @@ tvf dump demo.tvf --extract |results
 tvf pack |demo.json results
 tvf pack demo.json -o |demo.tvf results
 tvf results |results runs.tvpr
-tvf results runs.tvpr --|--csv --excel --help --json
+tvf results runs.tvpr --|--csv --excel --help --json --xlsx
 tvf simulate demo.tvf --script |demo.json results
 tvf simulate demo.tvf --s|--script --station
 tvf import |bank.gift bank.xml notes.txt results

@@ -18,7 +18,7 @@ DESTDIR="$scratch/root" cmake --install "$build" --prefix "$prefix" >/dev/null
 root=$scratch/root$prefix
 [[ $(ls "$scratch/root") == opt ]] || fault "files outside the prefix: $(ls "$scratch/root")"
 
-for file in bin/tevrix-student bin/tvf \
+for file in bin/tevrix-student bin/tvf bin/tevrix-teacher share/man/man1/tevrix-teacher.1.gz \
     share/tevrix-student/help/index.html \
     share/tevrix-student/locale/uk/LC_MESSAGES/default.mo \
     share/tevrix-student/locale/be/LC_MESSAGES/default.mo \
@@ -85,7 +85,7 @@ mailed-test application/x-tevrix-test
 results application/x-tevrix-result
 other text/plain
 TYPES
-for page in tevrix-student tvf; do
+for page in tevrix-student tvf tevrix-teacher; do
   zcat "$root/share/man/man1/$page.1.gz" | grep -q "^\.TH \"$page\" \"1\"" || fault "manual page $page"
 done
 

@@ -31,7 +31,7 @@ done
 dpkg-deb -c "$deb" > "$scratch/listing"
 awk '{print $6}' "$scratch/listing" > "$scratch/files"
 grep -v -e '^\./$' -e '^\./usr/' "$scratch/files" && fault "files outside /usr"
-for file in usr/bin/tevrix-student usr/bin/tvf usr/share/tevrix-student/LICENSE \
+for file in usr/bin/tevrix-student usr/bin/tvf usr/bin/tevrix-teacher usr/share/tevrix-student/LICENSE \
     usr/share/tevrix-student/help/index.html usr/share/tevrix-student/locale/uk/LC_MESSAGES/default.mo \
     usr/share/applications/tevrix-student.desktop usr/share/mime/packages/tevrix-student.xml \
     usr/share/icons/hicolor/scalable/apps/tevrix-student.svg usr/share/man/man1/tvf.1.gz \
@@ -66,6 +66,7 @@ folders=$(env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$scratch/home" \
   "$dpkgroot/usr/bin/tevrix-student" --folders)
 [[ $folders == *"data: $dpkgroot/usr/share/tevrix-student/"* ]] || fault "installed folders: $folders"
 "$dpkgroot/usr/bin/tvf" --version >/dev/null || fault "installed tvf does not start"
+"$dpkgroot/usr/bin/tevrix-teacher" --version >/dev/null || fault "installed tevrix-teacher does not start"
 "${dpkg[@]}" --purge tevrix-student >/dev/null 2>&1 || fault "dpkg --purge failed"
 left=$(find "$dpkgroot" -mindepth 1 -not -path "$dpkgroot/var/lib/dpkg*" -not -type d)
 [[ -z $left ]] || fault "left after purge: $left"

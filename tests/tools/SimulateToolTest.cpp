@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimulateToolTest, NeedsAllThreeArguments) {
     const ShellRun run = RunTool(m_testFile + " --script " + ScriptPath());
     EXPECT_NE(run.Status, 0);
-    EXPECT_NE(run.Out.find("usage: tvf simulate TEST.tvf --script RUN.json --station DIR"),
+    EXPECT_NE(run.Out.find("usage: tvf simulate (TEST.tvf | --from-server) --script RUN.json "
+                           "--station DIR"),
               std::string::npos);
 }
 

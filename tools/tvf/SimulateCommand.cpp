@@ -39,6 +39,7 @@ constexpr const char* kMarkerFolder = "TevrixStudent_RunMarkers";
 
 struct SimulateOptions {
     std::string TestFile;
+    bool FromServer = false;
     std::string Script;
     std::string Station;
 };
@@ -50,13 +51,17 @@ SimulateOptions ParseSimulateOptions(const Arguments& args) {
             options.Script = args[++i];
         else if (args[i] == "--station" && i + 1 < args.size())
             options.Station = args[++i];
+        else if (args[i] == "--from-server")
+            options.FromServer = true;
         else if (options.TestFile.empty() && !args[i].empty() && args[i][0] != '-')
             options.TestFile = args[i];
         else
             throw UsageError{"unexpected argument \"" + args[i] + "\""};
     }
-    if (options.TestFile.empty() || options.Script.empty() || options.Station.empty())
-        throw UsageError{"the test file, --script and --station are all needed"};
+    if (options.TestFile.empty() == !options.FromServer)
+        throw UsageError{"either a test file or --from-server is needed"};
+    if (options.Script.empty() || options.Station.empty())
+        throw UsageError{"--script and --station are both needed"};
     return options;
 }
 
@@ -285,6 +290,28 @@ std::unique_ptr<TTest> OpenTest(const std::string& path, const ToolScript& scrip
     return std::move(loaded.Test);
 }
 
+// The test the station's server offers, fetched as "Получить по сети" does;
+// of several offered, the first, as a pupil confirming the choice as it
+// opens would take.
+std::unique_ptr<TTest> FetchTest(ServerClient& client, const Settings& settings,
+                                 const ToolScript& script, TTaskList& tasks) {
+    GetTestOutcome fetched = client.GetTest(
+        {settings.RemoteHost, settings.RemotePort}, ComputerName(),
+        [](const std::vector<std::string>& items) -> std::optional<size_t> {
+            return items.empty() ? std::nullopt : std::optional<size_t>(0);
+        },
+        [&] { return script.OpenPassword; });
+    if (!fetched.Load || fetched.Load->Status != LoadTestStatus::Loaded) {
+        const Outcome& failed =
+            fetched.Load && fetched.Load->Result.Message() ? fetched.Load->Result : fetched.Result;
+        const std::string why = failed.Message() ? failed.MessageText() : "no test was fetched";
+        throw ToolError{"cannot fetch a test from " + settings.RemoteHost + ":" +
+                        std::to_string(settings.RemotePort) + ": " + why};
+    }
+    tasks = std::move(fetched.Load->Tasks);
+    return std::move(fetched.Load->Test);
+}
+
 Settings StationSettings(const std::string& stationDir) {
     Settings settings;
     const Outcome outcome = LoadSettings(settings, stationDir + kConfigFileName);
@@ -326,8 +353,6 @@ int SimulateCommand(const Arguments& args) {
         throw ToolError{"no station folder " + options.Station};
     const std::string stationDir = WithTrailingSlash(options.Station);
 
-    TTaskList tasks;
-    std::unique_ptr<TTest> test = OpenTest(options.TestFile, script, tasks);
     RunCounter counter(UserStore(stationDir + kUserStoreName),
                        RebootMarkers(stationDir + kMarkerFolder, CurrentBootId()));
     Settings settings = StationSettings(stationDir);
@@ -338,6 +363,9 @@ int SimulateCommand(const Arguments& args) {
     // and writes the reports into the transcript instead.
     TcpConnector connector;
     ServerClient client(connector, locale);
+    TTaskList tasks;
+    std::unique_ptr<TTest> test = options.FromServer ? FetchTest(client, settings, script, tasks)
+                                                     : OpenTest(options.TestFile, script, tasks);
     decltype(SimulationStation::MakeReporter) sendToServer;
     if (settings.IsSendResult)
         sendToServer = [&](SessionDialogs& dialogs) -> std::unique_ptr<RunReporter> {
