@@ -69,7 +69,7 @@ struct RunScript {
     std::optional<std::string> Password; // typed when a start password is asked; none: cancel
     std::optional<std::string> Name;     // typed into the identification dialog; none: kept
     std::optional<std::string> Group;
-    bool Identify = true;                  // false: the dialog is closed without OK
+    bool Identify = true; // false: the dialog is closed without OK
     // The answer when the station offers to continue a run it did not finish
     // (its journal is there): true Yes, false No.
     bool Resume = false;

@@ -43,8 +43,7 @@ void ScriptedSession::Open(std::unique_ptr<TTest> test, TTaskList tasks) {
     m_engine.LogProgramStart();
     m_engine.BeginLoadingTest();
     m_engine.SetLoadedTest(std::move(test), std::move(tasks));
-    std::vector<ScriptReply> replies{
-        {m_script.Resume ? MessageReply::Yes : MessageReply::No, 0}};
+    std::vector<ScriptReply> replies{{m_script.Resume ? MessageReply::Yes : MessageReply::No, 0}};
     replies.insert(replies.end(), m_script.StartReplies.begin(), m_script.StartReplies.end());
     m_replies.BeginStep(replies, false);
     m_resumed = m_engine.OfferToResume();

@@ -124,8 +124,8 @@ bool ResultLog::HoldsBlockOf(const TResultTest& record) const {
     std::string body;
     for (size_t i = 2; i + 1 < lines.size(); ++i)
         body += Utf8ToCp1251(lines[i]) + "\r\n";
-    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
-               .find(body) != std::string_view::npos;
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).find(body) !=
+           std::string_view::npos;
 }
 
 Outcome ResultLog::AppendLogLine(const std::string& line) const {

@@ -137,8 +137,8 @@ std::string RunJournalEncoder::Entry(RunJournalEntryKind kind, const std::string
     writer.WriteByte(uint8_t(kind));
     writer.WriteBytes(payload);
     m_previous = KeyedChecksum(m_key, ChecksumInput(m_previous, uint8_t(kind), payload));
-    writer.WriteBytes(std::string_view(reinterpret_cast<const char*>(m_previous.data()),
-                                       m_previous.size()));
+    writer.WriteBytes(
+        std::string_view(reinterpret_cast<const char*>(m_previous.data()), m_previous.size()));
     return Bytes(output);
 }
 
@@ -179,8 +179,8 @@ std::string RunJournalEncoder::Finished(const TResultTest& record) {
 RunJournalReading ReadRunJournal(std::span<const uint8_t> bytes, std::string_view key) {
     RunJournalReading reading;
     if (!HasSignature(bytes)) {
-        reading.Status = IsCutSignature(bytes) ? RunJournalStatus::NoIdentity
-                                               : RunJournalStatus::Damaged;
+        reading.Status =
+            IsCutSignature(bytes) ? RunJournalStatus::NoIdentity : RunJournalStatus::Damaged;
         return reading;
     }
     RunJournalContents& contents = reading.Contents;
@@ -196,8 +196,7 @@ RunJournalReading ReadRunJournal(std::span<const uint8_t> bytes, std::string_vie
             const RawEntry& entry = entries[i];
             const std::string_view payload(reinterpret_cast<const char*>(entry.Payload.data()),
                                            entry.Payload.size());
-            if (KeyedChecksum(key, ChecksumInput(previous, entry.Kind, payload)) !=
-                entry.Checksum)
+            if (KeyedChecksum(key, ChecksumInput(previous, entry.Kind, payload)) != entry.Checksum)
                 return reading;
             previous = entry.Checksum;
             const auto kind = RunJournalEntryKind(entry.Kind);

@@ -42,8 +42,8 @@ namespace {
 bool OrdersFit(const RunJournalContents& contents, const TTest& test, size_t taskCount) {
     const RunJournalIdentity& identity = contents.Identity;
     const auto inTest = [taskCount](int32_t task) { return task >= 0 && size_t(task) < taskCount; };
-    if (identity.TaskOrder.empty() || !std::all_of(identity.TaskOrder.begin(),
-                                                   identity.TaskOrder.end(), inTest))
+    if (identity.TaskOrder.empty() ||
+        !std::all_of(identity.TaskOrder.begin(), identity.TaskOrder.end(), inTest))
         return false;
     if (identity.VariantOrders.size() != taskCount)
         return false;

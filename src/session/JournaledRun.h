@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/Test.h"
-#include "results/RunJournal.h"
 #include "results/ResultTest.h"
+#include "results/RunJournal.h"
 
 #include <optional>
 #include <string>

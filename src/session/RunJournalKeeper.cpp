@@ -32,9 +32,9 @@ std::string Prefix(const std::string& computerName) {
 std::string RunJournalFileName(const std::string& computerName, const std::string& testUId) {
     if (testUId.size() < 3)
         return {};
-    const std::string name =
-        Prefix(computerName) + FileNamePart(testUId.substr(1, testUId.size() - 2)) +
-        kJournalExtension;
+    const std::string name = Prefix(computerName) +
+                             FileNamePart(testUId.substr(1, testUId.size() - 2)) +
+                             kJournalExtension;
     return IsPlainFileName(name) ? name : std::string();
 }
 
@@ -85,15 +85,16 @@ RunJournalKeeper::Failure RunJournalKeeper::Start(const std::string& path,
 }
 
 RunJournalKeeper::Failure RunJournalKeeper::Begin(const std::string& path, const std::string& key,
-                                const RunJournalIdentity& identity) {
+                                                  const RunJournalIdentity& identity) {
     m_encoder.emplace(key);
     const std::string bytes = m_encoder->Begin(identity);
     return Start(path, bytes);
 }
 
-RunJournalKeeper::Failure RunJournalKeeper::Continue(const std::string& path, const std::string& key,
-                                   const RunJournalIdentity& identity,
-                                   const RunJournalCheck* last) {
+RunJournalKeeper::Failure RunJournalKeeper::Continue(const std::string& path,
+                                                     const std::string& key,
+                                                     const RunJournalIdentity& identity,
+                                                     const RunJournalCheck* last) {
     m_encoder.emplace(key);
     std::string bytes = m_encoder->Begin(identity);
     if (last)

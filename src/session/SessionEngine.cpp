@@ -323,8 +323,8 @@ void SessionEngine::BeginJournal() {
     const std::string path = JournalPath();
     if (!m_services.StationSettings.IsResumeRun || path.empty())
         return;
-    ShowJournalFailure(m_journal.Begin(
-        path, m_test->ResultKey, JournalIdentityOf(*m_record, m_runId, m_variantOrders)));
+    ShowJournalFailure(m_journal.Begin(path, m_test->ResultKey,
+                                       JournalIdentityOf(*m_record, m_runId, m_variantOrders)));
 }
 
 void SessionEngine::JournalCheck() {
@@ -425,8 +425,8 @@ void SessionEngine::ResumeRun(const RunJournalContents& contents) {
                                           LastCheck(contents)));
     FillTaskList();
     if (m_test->AllowSkip) {
-        record.PositionStates = LastCheck(contents) ? LastCheck(contents)->PositionStates
-                                                    : record.PositionStates;
+        record.PositionStates =
+            LastCheck(contents) ? LastCheck(contents)->PositionStates : record.PositionStates;
         for (size_t position = 0; position < record.PositionStates.size(); ++position)
             if (record.PositionStates[position] != kPositionNeverShown)
                 m_targets.Area.SetTaskListImage(int(position),
@@ -450,9 +450,9 @@ void SessionEngine::ResumeRun(const RunJournalContents& contents) {
         return;
     }
     const std::optional<int> next =
-        LastCheck(contents) ? NextUncheckedPosition(record.CurrentPosition, record.TaskCount,
-                                                    record.PositionStates)
-                            : std::optional<int>(0);
+        LastCheck(contents)
+            ? NextUncheckedPosition(record.CurrentPosition, record.TaskCount, record.PositionStates)
+            : std::optional<int>(0);
     if (!next) {
         record.EndReason = RunEndReason::Finished;
         FinishRun();

@@ -75,10 +75,15 @@ public:
         test->FileName = "/tests/survive.tvf";
         test->SaveProtectedResult = true;
         test->RandomTaskOrder = true;
-        ScriptedSession session(m_script,
-                                SimulationStation{m_settings, m_folder + "/", counter,
-                                                  TextLocale{{}, ','}, "PC-1", "pupil", false,
-                                                  &random, {}});
+        ScriptedSession session(m_script, SimulationStation{m_settings,
+                                                            m_folder + "/",
+                                                            counter,
+                                                            TextLocale{{}, ','},
+                                                            "PC-1",
+                                                            "pupil",
+                                                            false,
+                                                            &random,
+                                                            {}});
         session.Open(std::move(test), Tasks());
         session.RunToEnd();
     }
@@ -168,8 +173,8 @@ pid_t StartChild(KilledStation& station, int start) {
 }
 
 TEST(KilledRun, NoCheckedTaskLostNoneTwiceOutputsWhole) {
-    const std::string folder = KilledWriterBase() + "/tevrix-killed-run-" +
-                               std::to_string(::getpid());
+    const std::string folder =
+        KilledWriterBase() + "/tevrix-killed-run-" + std::to_string(::getpid());
     std::filesystem::remove_all(folder);
     KilledStation station(folder);
 

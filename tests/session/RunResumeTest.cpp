@@ -73,9 +73,16 @@ public:
         m_random = std::make_unique<SeededRandomSource>(7);
         m_session.reset();
         m_script = script; // the session reads it as it goes
-        m_session = std::make_unique<ScriptedSession>(
-            m_script, SimulationStation{m_settings, m_folder.Path(), m_counter, TextLocale{{}, ','},
-                                      "PC-1", "pupil", false, m_random.get(), {}});
+        m_session =
+            std::make_unique<ScriptedSession>(m_script, SimulationStation{m_settings,
+                                                                          m_folder.Path(),
+                                                                          m_counter,
+                                                                          TextLocale{{}, ','},
+                                                                          "PC-1",
+                                                                          "pupil",
+                                                                          false,
+                                                                          m_random.get(),
+                                                                          {}});
         m_session->Open(test ? std::move(test) : NewTestOf(m_folder.Path()), Tasks());
         return *m_session;
     }
@@ -190,11 +197,12 @@ TEST_P(KilledAfterTask, ResumedRunEqualsTheUnbrokenOne) {
     ASSERT_TRUE(resumed.Resumed());
     const std::vector<TranscriptEvent> questions = resumed.Log().OfKind("message");
     ASSERT_FALSE(questions.empty());
-    EXPECT_EQ(questions.front().Text,
-              "Продолжить тестирование \"Сверка\"?\r\n\r\nУченик: Петров Пётр\r\nГруппа: 9 "
-              "Б\r\nЗадание: " +
-                  std::to_string(checked + 1) + " из 6\r\nИспользовано времени: " +
-                  FormatSecondsAsTime(checked == 0 ? 0 : 3 * checked + checked * (checked - 1) / 2));
+    EXPECT_EQ(
+        questions.front().Text,
+        "Продолжить тестирование \"Сверка\"?\r\n\r\nУченик: Петров Пётр\r\nГруппа: 9 "
+        "Б\r\nЗадание: " +
+            std::to_string(checked + 1) + " из 6\r\nИспользовано времени: " +
+            FormatSecondsAsTime(checked == 0 ? 0 : 3 * checked + checked * (checked - 1) / 2));
     // No second begin report: only the progress of the tasks left, and the result.
     std::vector<std::string> reports;
     for (const TranscriptEvent& report : resumed.Log().OfKind("report"))

@@ -155,8 +155,8 @@ TEST_F(SimulateToolTest, WritesTheSameFilesAsTheEngine) {
 // The lines of the graded figures that say what the run scored.
 std::string Scored(const std::string& output) {
     std::string lines;
-    for (const char* start : {"result:", "tasks:", "score:", "result mask:", "answer mask:",
-                              "penalty mask:"}) {
+    for (const char* start :
+         {"result:", "tasks:", "score:", "result mask:", "answer mask:", "penalty mask:"}) {
         const size_t at = output.find(std::string("\n") + start);
         lines += at == std::string::npos ? std::string("(none)")
                                          : output.substr(at, output.find('\n', at + 1) - at);
@@ -169,7 +169,8 @@ TEST_F(SimulateToolTest, AKilledRunResumedScoresAsTheUnbrokenOne) {
         RunTool(m_testFile + " --script " + ScriptPath() + " --station " + ToolStation());
     ASSERT_EQ(whole.Status, 0) << whole.Out;
 
-    const std::string head = R"("start": "15.01.2025 09:00:00", "name": "Петров Пётр", "group": "9 Б")";
+    const std::string head =
+        R"("start": "15.01.2025 09:00:00", "name": "Петров Пётр", "group": "9 Б")";
     WriteText(ScriptPath(), "{" + head + R"(, "steps": [
                 {"action": "answer", "value": [1, 2], "replies": [{"seconds": 2}]},
                 {"action": "kill"},
@@ -196,8 +197,7 @@ TEST_F(SimulateToolTest, AKilledRunResumedScoresAsTheUnbrokenOne) {
     EXPECT_NE(resumed.Out.find("note the run was taken up again"), std::string::npos);
     EXPECT_EQ(Scored(whole.Out).find("(none)"), std::string::npos) << whole.Out;
     EXPECT_EQ(Scored(resumed.Out), Scored(whole.Out));
-    const std::vector<std::string> left =
-        RunJournalsIn(EngineStation(), ComputerName());
+    const std::vector<std::string> left = RunJournalsIn(EngineStation(), ComputerName());
     EXPECT_TRUE(left.empty());
 }
 

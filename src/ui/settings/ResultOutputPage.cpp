@@ -11,15 +11,15 @@ namespace tevrix {
 
 ResultOutputPage::ResultOutputPage(SettingsDialogServices& services)
     : SettingsPage(services, "TabResultOutput"),
-      m_boxes{NewCheckBox("CheckBoxShowUserResult",
-                          N_("Выводить результаты тестируемому после окончания теста")),
-              NewCheckBox("CheckBoxShowDetailReport",
-                          N_("Показывать подробный отчет по заданиям после теста")),
-              NewCheckBox("CheckBoxSaveResult", N_("Сохранять результаты в текстовый файл")),
-              NewCheckBox("CheckBoxSaveProtectionResult",
-                          N_("Сохранять защищенные результаты в файл")),
-              NewCheckBox("CheckBoxResumeRun",
-                          N_("Продолжать тестирование, прерванное сбоем компьютера"))} {
+      m_boxes{
+          NewCheckBox("CheckBoxShowUserResult",
+                      N_("Выводить результаты тестируемому после окончания теста")),
+          NewCheckBox("CheckBoxShowDetailReport",
+                      N_("Показывать подробный отчет по заданиям после теста")),
+          NewCheckBox("CheckBoxSaveResult", N_("Сохранять результаты в текстовый файл")),
+          NewCheckBox("CheckBoxSaveProtectionResult", N_("Сохранять защищенные результаты в файл")),
+          NewCheckBox("CheckBoxResumeRun",
+                      N_("Продолжать тестирование, прерванное сбоем компьютера"))} {
     for (QCheckBox* box : m_boxes) {
         Body()->addWidget(box);
         connect(box, &QCheckBox::clicked, this, &ResultOutputPage::Changed);

@@ -3,8 +3,8 @@
 // again, the station offers to continue it, and the run goes on from the
 // task after the last one checked and ends as any run does.
 
-#include "session/RunJournalKeeper.h"
 #include "platform/SystemInfo.h"
+#include "session/RunJournalKeeper.h"
 #include "ui/window/WindowFixture.h"
 
 #include <QAbstractButton>
