@@ -17,6 +17,8 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_package(Threads REQUIRED)
 # Question banks: Moodle XML and the HTML of their texts.
 find_package(LibXml2 REQUIRED)
+# The answer journal's keyed checksum (HMAC-SHA-256).
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
 set(CORE_FOLDERS base text io richtext model bank results rules analysis frontend session headless net config platform)
 set(CORE_SOURCES)
@@ -26,7 +28,8 @@ foreach(folder IN LISTS CORE_FOLDERS)
 endforeach()
 add_library(tevrix_core STATIC ${CORE_SOURCES})
 target_include_directories(tevrix_core PUBLIC ${TEVRIX_CORE_ROOT}/src)
-target_link_libraries(tevrix_core PUBLIC ZLIB::ZLIB PkgConfig::PCRE2 Threads::Threads LibXml2::LibXml2)
+target_link_libraries(tevrix_core PUBLIC ZLIB::ZLIB PkgConfig::PCRE2 Threads::Threads LibXml2::LibXml2
+                                         OpenSSL::Crypto)
 # An installed station finds its data folder from its own folder.
 file(RELATIVE_PATH data_from_executable /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TEVRIX_DATA_DIR})
 set_property(SOURCE ${TEVRIX_CORE_ROOT}/src/platform/StationFolders.cpp APPEND PROPERTY

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   clang-14 libclang-rt-14-dev
-  zlib1g-dev libpcre2-dev nlohmann-json3-dev libxml2-dev
+  zlib1g-dev libpcre2-dev nlohmann-json3-dev libxml2-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gettext python3-markdown
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev

@@ -58,6 +58,9 @@ struct Settings {
     std::string SoundFileName;
     std::string SoundFileDir;
     bool IsUseWindowSettings = false;
+    // Our own: a run cut short by a crash or a power cut is journaled and
+    // may be taken up again when the station starts.
+    bool IsResumeRun = true;
 
     bool operator==(const Settings&) const = default;
 };

@@ -16,6 +16,7 @@ template <class S, class Visit> void ForEachFileSetting(S& s, Visit&& visit) {
     visit("Save", "IsSaveProtectionResult", s.IsSaveProtectionResult);
     visit("Save", "IsSaveConfig", s.IsSaveConfig);
     visit("Save", "IsUseWindowSettings", s.IsUseWindowSettings);
+    visit("Save", "IsResumeRun", s.IsResumeRun);
     visit("Net", "IsSendResult", s.IsSendResult);
     visit("Net", "RemotePort", s.RemotePort);
     visit("Net", "RemoteHost", s.RemoteHost);

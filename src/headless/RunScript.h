@@ -40,6 +40,7 @@ enum class ScriptAction {
     Wait,        // let seconds pass
     Stop,        // "Закончить тест"
     Close,       // close the program
+    Kill,        // the station stops dead (a crash, a power cut): nothing more is written
 };
 
 // How the pupil closes one modal window (message box, viewer, dialog): the
@@ -68,7 +69,10 @@ struct RunScript {
     std::optional<std::string> Password; // typed when a start password is asked; none: cancel
     std::optional<std::string> Name;     // typed into the identification dialog; none: kept
     std::optional<std::string> Group;
-    bool Identify = true;                  // false: the dialog is closed without OK
+    bool Identify = true; // false: the dialog is closed without OK
+    // The answer when the station offers to continue a run it did not finish
+    // (its journal is there): true Yes, false No.
+    bool Resume = false;
     std::vector<ScriptReply> StartReplies; // for the modal windows before the first step
     std::vector<ScriptStep> Steps;
 };

@@ -43,6 +43,12 @@ void ScriptedSession::Open(std::unique_ptr<TTest> test, TTaskList tasks) {
     m_engine.LogProgramStart();
     m_engine.BeginLoadingTest();
     m_engine.SetLoadedTest(std::move(test), std::move(tasks));
+    std::vector<ScriptReply> replies{{m_script.Resume ? MessageReply::Yes : MessageReply::No, 0}};
+    replies.insert(replies.end(), m_script.StartReplies.begin(), m_script.StartReplies.end());
+    m_replies.BeginStep(replies, false);
+    m_resumed = m_engine.OfferToResume();
+    if (m_resumed)
+        Note("the run was taken up again");
 }
 
 bool ScriptedSession::Start() {
@@ -71,6 +77,10 @@ void ScriptedSession::Perform(const ScriptStep& step) {
     case ScriptAction::Wait: m_time.Advance(int64_t(step.Seconds) * 1000); break;
     case ScriptAction::Stop: m_engine.EndTest(); break;
     case ScriptAction::Close: CloseProgram(); break;
+    case ScriptAction::Kill:
+        m_killed = true;
+        Note("the station was killed");
+        break;
     }
 }
 
@@ -88,13 +98,13 @@ void ScriptedSession::Note(const std::string& text) {
 }
 
 void ScriptedSession::RunToEnd() {
-    if (!Start()) {
+    if (!m_resumed && !Start()) {
         Note("the run did not start");
         return;
     }
     size_t performed = 0;
     for (const ScriptStep& step : m_script.Steps) {
-        if (m_engine.State() != ProgramState::TestRunning || m_closed)
+        if (m_engine.State() != ProgramState::TestRunning || m_closed || m_killed)
             break;
         Perform(step);
         ++performed;
@@ -102,7 +112,7 @@ void ScriptedSession::RunToEnd() {
     if (performed < m_script.Steps.size())
         Note(std::to_string(m_script.Steps.size() - performed) +
              " steps left when the run had ended");
-    if (m_engine.State() == ProgramState::TestRunning) {
+    if (m_engine.State() == ProgramState::TestRunning && !m_killed) {
         Note("the script ended during the run: the pupil closes the program");
         Perform({ScriptAction::Close, {}, 0, 0, {}});
     }

@@ -49,15 +49,17 @@ public:
     ScriptedSession& operator=(const ScriptedSession&) = delete;
 
     // The program starts (its start line goes to the result log) and opens
-    // the test.
+    // the test; a run of it that the station did not finish is continued or
+    // written as interrupted, as the script's Resume says.
     void Open(std::unique_ptr<TTest> test, TTaskList tasks);
     // "Начать тест" with the script's password and identity; true when the
     // run started.
     bool Start();
     void Perform(const ScriptStep& step);
-    // Starts the run and performs the steps while it is under way. Steps left
-    // when it has ended are not performed; a run still under way after the
-    // last step ends as the pupil closes the program.
+    // Starts the run (unless Open took one up again) and performs the steps
+    // while it is under way. Steps left when it has ended are not performed;
+    // a run still under way after the last step ends as the pupil closes the
+    // program, unless the station was killed.
     void RunToEnd();
 
     // The station's settings, as the settings dialog would change them.
@@ -67,6 +69,8 @@ public:
     VirtualTime& Time() { return m_time; }
     const Transcript& Log() const { return m_transcript; }
     bool ProgramClosed() const { return m_closed; }
+    bool Killed() const { return m_killed; }
+    bool Resumed() const { return m_resumed; }
 
 private:
     static std::unique_ptr<RandomSource> MakeRandom(const RunScript& script);
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<RandomSource> m_ownRandom;
     SessionEngine m_engine;
     bool m_closed = false;
+    bool m_killed = false;
+    bool m_resumed = false;
 };
 
 } // namespace tevrix

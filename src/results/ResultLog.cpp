@@ -113,6 +113,21 @@ Outcome ResultLog::SaveResultLog(const TResultTest& record, double now) const {
     return Append(BlockLines(record, now));
 }
 
+bool ResultLog::HoldsBlockOf(const TResultTest& record) const {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadFileBytes(m_path);
+    } catch (const IoError&) {
+        return false;
+    }
+    const std::vector<std::string> lines = BlockLines(record, 0);
+    std::string body;
+    for (size_t i = 2; i + 1 < lines.size(); ++i)
+        body += Utf8ToCp1251(lines[i]) + "\r\n";
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).find(body) !=
+           std::string_view::npos;
+}
+
 Outcome ResultLog::AppendLogLine(const std::string& line) const {
     return Append({line});
 }

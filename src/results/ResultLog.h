@@ -22,6 +22,10 @@ public:
     // Appends the block of a finished, graded run, written at `now`. Fails
     // with the message to show when the file cannot be opened or written.
     Outcome SaveResultLog(const TResultTest& record, double now) const;
+    // Whether the log holds the block of this run already (whatever its
+    // second line's time of writing), so that a run whose outputs were cut
+    // short is not written twice.
+    bool HoldsBlockOf(const TResultTest& record) const;
     // Appends one event line; the same message on failure (the line is lost).
     Outcome AppendLogLine(const std::string& line) const;
 

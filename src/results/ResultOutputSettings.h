@@ -37,6 +37,9 @@ struct ResultOutputSettings {
         return DirForResult.empty() ? ProgramDir + fileName : DirForResult + "/" + fileName;
     }
 
+    // The result folder itself.
+    std::string ResultFolder() const { return DirForResult.empty() ? ProgramDir : DirForResult; }
+
     // The sound file played at the end of a run when the built-in one is not.
     std::string EndSoundPath() const {
         return WithTrailingSlash(SoundFileDir.empty() ? ProgramDir : SoundFileDir) + SoundFileName;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ResultOutputs.h"
 
+#include "platform/Files.h"
 #include "results/EndSummary.h"
 #include "results/ProtectedResultFile.h"
 #include "results/ResultMessage.h"
@@ -53,15 +54,30 @@ bool ResultOutputs::ShowsUserResult(const TTest& test) const {
     return m_settings.IsShowUserResult && test.ShowResult;
 }
 
+bool ResultOutputs::SavesLog(const TTest& test) const {
+    return m_settings.IsSaveResult && test.SaveResult;
+}
+
+bool ResultOutputs::SavesProtected(const TTest& test) const {
+    return m_settings.IsSaveProtectionResult && test.SaveProtectedResult;
+}
+
+void ResultOutputs::SaveProtected(const TResultTest& record, const TTest& test) {
+    Show(WriteProtectedResult(m_settings, {test.UId, test.ResultKey}, record, m_locale).Result);
+}
+
 void ResultOutputs::ProduceRunOutputs(TResultTest& record, const TTest& test,
-                                      const TTaskList& tasks) {
+                                      const TTaskList& tasks,
+                                      const std::function<void()>& filesWritten) {
     PlayEndSound();
     m_targets.View.ShowEndSummary(
         BuildEndSummary(record, test.Title, ShowsUserResult(test), m_locale));
-    if (m_settings.IsSaveResult && test.SaveResult)
+    if (SavesLog(test))
         Show(Log().SaveResultLog(record, m_clock.Now()));
-    if (m_settings.IsSaveProtectionResult && test.SaveProtectedResult)
-        Show(WriteProtectedResult(m_settings, {test.UId, test.ResultKey}, record, m_locale).Result);
+    if (SavesProtected(test))
+        SaveProtected(record, test);
+    if (filesWritten)
+        filesWritten();
     if (m_settings.IsSendResult && test.ReportToServer)
         m_targets.Reporter.ReportResult(record);
     if (ShowsUserResult(test))
@@ -72,6 +88,41 @@ void ResultOutputs::ProduceRunOutputs(TResultTest& record, const TTest& test,
                                                 MessageIcon::Exclamation});
     if (m_settings.IsShowDetailReport && test.ShowReport)
         m_targets.Report.ShowDetailReport(record, test, tasks);
+}
+
+namespace {
+
+// Whether the protected result file's last run is `record`, byte for byte.
+bool ProtectedFileEndsWith(const std::string& path, const ProtectedResultIdentity& identity,
+                           const TResultTest& record) {
+    try {
+        FileInputStream file(path);
+        ProtectedResultReader reader(file);
+        if (!reader.ReadSignature())
+            return false;
+        const ProtectedResultIdentity held = reader.ReadIdentity();
+        const std::vector<TResultTest> runs = reader.ReadRecords();
+        if (held.UId != identity.UId || runs.empty())
+            return false;
+        MemoryOutputStream last, ours;
+        runs.back().SaveToStream(last);
+        record.SaveToStream(ours);
+        return last.Bytes() == ours.Bytes();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void ResultOutputs::WriteMissingResultFiles(const TResultTest& record, const TTest& test) {
+    if (SavesLog(test) && !Log().HoldsBlockOf(record))
+        Show(Log().SaveResultLog(record, m_clock.Now()));
+    const ProtectedResultIdentity identity{test.UId, test.ResultKey};
+    const std::string path = m_settings.ResultFilePath(
+        ProtectedResultFileName(m_settings.ProtectionResultPrefix, test.UId));
+    if (SavesProtected(test) && !ProtectedFileEndsWith(path, identity, record))
+        SaveProtected(record, test);
 }
 
 } // namespace tevrix

@@ -13,6 +13,7 @@
 #include "text/DateTime.h"
 #include "text/TextLocale.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,11 +53,20 @@ public:
     //  6. the result window (IsShowUserResult and ShowResult), else a notice;
     //  7. the detailed report (IsShowDetailReport and ShowReport).
     // Failures are shown as message boxes and never stop the sequence.
-    void ProduceRunOutputs(TResultTest& record, const TTest& test, const TTaskList& tasks);
+    // `filesWritten`, when given, is called once the result files are done.
+    void ProduceRunOutputs(TResultTest& record, const TTest& test, const TTaskList& tasks,
+                           const std::function<void()>& filesWritten = {});
+    // The result log block and the protected result file of a finished run
+    // whose outputs were cut short, each only when it does not hold the run
+    // already.
+    void WriteMissingResultFiles(const TResultTest& record, const TTest& test);
 
 private:
     void PlayEndSound();
     bool ShowsUserResult(const TTest& test) const;
+    bool SavesLog(const TTest& test) const;
+    bool SavesProtected(const TTest& test) const;
+    void SaveProtected(const TResultTest& record, const TTest& test);
     void LogEvent(const std::string& line);
     void Show(const Outcome& outcome);
     ResultLog Log() const;

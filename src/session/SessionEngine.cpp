@@ -3,6 +3,8 @@
 
 #include "base/Numbers.h"
 #include "model/TestLoader.h"
+#include "platform/DurableAppendFile.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "results/Grading.h"
 #include "results/ResultMessage.h"
@@ -12,6 +14,7 @@
 #include "rules/RightAnswer.h"
 #include "rules/Scoring.h"
 #include "rules/TaskSelection.h"
+#include "session/JournaledRun.h"
 #include "session/SettingsMapping.h"
 #include "text/Format.h"
 #include "text/Strings.h"
@@ -26,6 +29,12 @@ constexpr const char* kCaptionTevrix = "Tevrix";
 constexpr const char* kCaptionAttention = N_("Внимание!");
 constexpr const char* kCaptionTestRunning = N_("Внимание! Идет тест...");
 constexpr const char* kMsgNoTasks = N_("В тесте нет заданий для выполнения.");
+constexpr const char* kMsgJournalFailed =
+    N_("Не удалось записать журнал тестирования:\r\n%s\r\nПосле сбоя этот тест нельзя будет "
+       "продолжить.");
+constexpr const char* kMsgJournalAside =
+    N_("Журнал прерванного тестирования не прошёл проверку и не может быть продолжен.\r\nОн "
+       "сохранён для руководителя в файле:\r\n%s");
 
 // Hands the RESULT report of the outputs to the run's reporter together with
 // the run's identifier and the test's result key.
@@ -46,6 +55,14 @@ private:
 
 FormatArg Number(long long value) {
     return value;
+}
+
+// A journal that cannot be removed is found again at the next start.
+void RemoveQuietly(const std::string& path) {
+    try {
+        RemoveFileDurably(path);
+    } catch (const IoError&) {
+    }
 }
 
 } // namespace
@@ -163,6 +180,27 @@ void SessionEngine::StartRun() {
         return;
     }
     CreateRecord(*identity);
+    SetTaskOrder(std::move(order));
+    m_variantOrders = NewVariantOrders();
+    FillTaskList();
+
+    m_runId = m_services.NewRunId();
+    m_serverReportsOn = true;
+    WithOutputs([this](ResultOutputs& outputs) { outputs.LogRunStart(m_test->Title); });
+    ReportRunBegin();
+    TResultTest& record = *m_record;
+    m_targets.Area.SetProgress(record.TaskCount, 0);
+    m_targets.Area.SetRunActions(m_test->PenalizeWrong, m_test->AllowSkip);
+    record.TimeBegin = m_services.Time.Now();
+    BeginJournal();
+    m_state = ProgramState::TestRunning;
+    m_targets.Timers.StartTimer(SessionTimer::TimerTest);
+    ShowPosition(0);
+    if (m_test->ExclusiveMode)
+        EnterExclusiveMode();
+}
+
+void SessionEngine::SetTaskOrder(std::vector<int32_t> order) {
     TResultTest& record = *m_record;
     record.TaskOrder = std::move(order);
     record.TaskCount = int32_t(record.TaskOrder.size());
@@ -170,20 +208,20 @@ void SessionEngine::StartRun() {
         std::accumulate(record.TaskOrder.begin(), record.TaskOrder.end(), int64_t(0),
                         [this](int64_t sum, int32_t task) { return sum + m_tasks[task].Points; });
     record.MaxScore = ClampToInt32(maxScore);
-    FillTaskList();
+}
 
-    m_runId = m_services.NewRunId();
-    m_serverReportsOn = true;
-    WithOutputs([this](ResultOutputs& outputs) { outputs.LogRunStart(m_test->Title); });
-    ReportRunBegin();
-    m_targets.Area.SetProgress(record.TaskCount, 0);
-    m_targets.Area.SetRunActions(m_test->PenalizeWrong, m_test->AllowSkip);
-    record.TimeBegin = m_services.Time.Now();
-    m_state = ProgramState::TestRunning;
-    m_targets.Timers.StartTimer(SessionTimer::TimerTest);
-    ShowPosition(0);
-    if (m_test->ExclusiveMode)
-        EnterExclusiveMode();
+// Every task of the run gets its order of variants at the start, in the
+// order of the run, so that the journal can hold them and a run taken up
+// again shows each task as it was shown before.
+std::vector<std::vector<int32_t>> SessionEngine::NewVariantOrders() {
+    std::vector<std::vector<int32_t>> orders(m_tasks.size());
+    for (const int32_t index : m_record->TaskOrder) {
+        const TTask& task = m_tasks[index];
+        if ((IsVariantKind(task.Kind) || task.Kind == TaskKind::tkNumberInput) &&
+            orders[index].empty())
+            orders[index] = NewVariantOrder(task);
+    }
+    return orders;
 }
 
 bool SessionEngine::AskStartPassword() {
@@ -271,6 +309,175 @@ void SessionEngine::ReportRunBegin() {
 }
 
 // ---------------------------------------------------------------------------
+// The run's journal
+
+std::string SessionEngine::JournalPath() const {
+    const std::string name = RunJournalFileName(m_services.ComputerName, m_test->UId);
+    if (name.empty())
+        return {};
+    return ResultOutputSettingsOf(m_services.StationSettings, m_services.ProgramDir)
+        .ResultFilePath(name);
+}
+
+void SessionEngine::BeginJournal() {
+    const std::string path = JournalPath();
+    if (!m_services.StationSettings.IsResumeRun || path.empty())
+        return;
+    ShowJournalFailure(m_journal.Begin(path, m_test->ResultKey,
+                                       JournalIdentityOf(*m_record, m_runId, m_variantOrders)));
+}
+
+void SessionEngine::JournalCheck() {
+    if (m_journal.Open())
+        ShowJournalFailure(m_journal.Checked(JournalCheckOf(*m_record)));
+}
+
+void SessionEngine::ShowJournalFailure(const RunJournalKeeper::Failure& failure) {
+    if (failure)
+        Message(TrFormat(kMsgJournalFailed, {*failure}), kCaptionAttention,
+                MessageIcon::Exclamation);
+}
+
+void SessionEngine::SetJournalAside(const std::string& path) {
+    Message(TrFormat(kMsgJournalAside, {SetRunJournalAside(path)}), kCaptionAttention,
+            MessageIcon::Exclamation);
+}
+
+bool SessionEngine::OfferToResume() {
+    if (Busy() || m_state != ProgramState::TestLoaded || !m_services.StationSettings.IsResumeRun)
+        return false;
+    const std::string path = JournalPath();
+    if (path.empty() || !FileExists(path))
+        return false;
+    bool resumed = false;
+    RunOperation([this, &path, &resumed] {
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = ReadFileBytes(path);
+        } catch (const IoError&) {
+            return;
+        }
+        const RunJournalReading reading = ReadRunJournal(bytes, m_test->ResultKey);
+        const RunJournalContents& contents = reading.Contents;
+        if (reading.Status == RunJournalStatus::NoIdentity) {
+            // Cut before its run began: there is nothing to take up.
+            RemoveQuietly(path);
+            return;
+        }
+        if (reading.Status == RunJournalStatus::Damaged ||
+            !JournalFitsTest(contents.Identity, *m_test)) {
+            SetJournalAside(path);
+            return;
+        }
+        if (contents.Finished) {
+            CompleteFinishedRun(*contents.Finished);
+            RemoveQuietly(path);
+            return;
+        }
+        if (!RestoreRun(contents)) {
+            SetJournalAside(path);
+            return;
+        }
+        if (!AskToResume(contents)) {
+            EndJournaledRun(contents);
+            return;
+        }
+        if (!AskStartPassword()) {
+            // The journal stays for the next try.
+            m_record.reset();
+            return;
+        }
+        ResumeRun(contents);
+        resumed = true;
+    });
+    return resumed;
+}
+
+bool SessionEngine::RestoreRun(const RunJournalContents& contents) {
+    CreateRecord({contents.Identity.UserName, contents.Identity.UserGroup});
+    if (!RestoreJournaledRun(*m_record, contents, *m_test, m_tasks.size())) {
+        m_record.reset();
+        return false;
+    }
+    SetTaskOrder(m_record->TaskOrder);
+    m_variantOrders = contents.Identity.VariantOrders;
+    m_runId = contents.Identity.RunId;
+    m_serverReportsOn = true;
+    return true;
+}
+
+bool SessionEngine::AskToResume(const RunJournalContents& contents) {
+    const TResultTest& record = *m_record;
+    const int reached = std::min(int(contents.Checks.size()) + 1, int(record.TaskCount));
+    const std::string question =
+        TrFormat("Продолжить тестирование \"%s\"?", {m_test->Title}) + "\r\n\r\n" +
+        TrFormat("Ученик: %s", {record.UserName}) + "\r\n" +
+        TrFormat("Группа: %s", {record.UserGroup}) + "\r\n" +
+        TrFormat("Задание: %d из %d", {Number(reached), Number(record.TaskCount)}) + "\r\n" +
+        TrFormat("Использовано времени: %s", {FormatSecondsAsTime(record.Duration)});
+    return Message(question, kCaptionAttention, MessageIcon::Question, MessageButtons::YesNo) ==
+           MessageReply::Yes;
+}
+
+void SessionEngine::ResumeRun(const RunJournalContents& contents) {
+    TResultTest& record = *m_record;
+    ShowJournalFailure(m_journal.Continue(JournalPath(), m_test->ResultKey, contents.Identity,
+                                          LastCheck(contents)));
+    FillTaskList();
+    if (m_test->AllowSkip) {
+        record.PositionStates =
+            LastCheck(contents) ? LastCheck(contents)->PositionStates : record.PositionStates;
+        for (size_t position = 0; position < record.PositionStates.size(); ++position)
+            if (record.PositionStates[position] != kPositionNeverShown)
+                m_targets.Area.SetTaskListImage(int(position),
+                                                record.PositionStates[position] >= kPositionChecked
+                                                    ? TaskListImage::Checked
+                                                    : TaskListImage::Shown);
+    }
+    m_targets.Area.SetProgress(record.TaskCount, record.DoneCount);
+    m_targets.Area.SetRunActions(m_test->PenalizeWrong, m_test->AllowSkip);
+    m_state = ProgramState::TestRunning;
+    m_taskClosed = true;
+    m_targets.Timers.StartTimer(SessionTimer::TimerTest);
+
+    // A run that was ending when the computer stopped ends now as it was
+    // going to: stopped or closed by the pupil, or out of time.
+    const int32_t limit = m_test->TestTimeLimit;
+    if (record.EndReason != RunEndReason::Running || (limit > 0 && record.Duration >= limit)) {
+        if (record.EndReason == RunEndReason::Running)
+            record.EndReason = RunEndReason::TimeOut;
+        FinishRun();
+        return;
+    }
+    const std::optional<int> next =
+        LastCheck(contents)
+            ? NextUncheckedPosition(record.CurrentPosition, record.TaskCount, record.PositionStates)
+            : std::optional<int>(0);
+    if (!next) {
+        record.EndReason = RunEndReason::Finished;
+        FinishRun();
+        return;
+    }
+    ShowPosition(*next);
+    if (m_test->ExclusiveMode)
+        EnterExclusiveMode();
+}
+
+void SessionEngine::EndJournaledRun(const RunJournalContents& contents) {
+    ShowJournalFailure(m_journal.Continue(JournalPath(), m_test->ResultKey, contents.Identity,
+                                          LastCheck(contents)));
+    m_record->EndReason = RunEndReason::ProgramClosed;
+    m_state = ProgramState::TestRunning;
+    FinishRun();
+}
+
+void SessionEngine::CompleteFinishedRun(const TResultTest& finished) {
+    WithOutputs([this, &finished](ResultOutputs& outputs) {
+        outputs.WriteMissingResultFiles(finished, *m_test);
+    });
+}
+
+// ---------------------------------------------------------------------------
 // Showing a task
 
 const TTask& SessionEngine::CurrentTask() const {
@@ -298,7 +505,7 @@ void SessionEngine::AskTask() {
     }
     const TTask& task = CurrentTask();
     if (IsVariantKind(task.Kind) || task.Kind == TaskKind::tkNumberInput)
-        record.VariantOrder = NewVariantOrder(task);
+        record.VariantOrder = m_variantOrders[size_t(CurrentTaskIndex())];
     m_taskClosed = false;
 
     const auto fileOf = [this](const std::string& name) {
@@ -397,6 +604,7 @@ void SessionEngine::CheckAnswer(bool answered) {
         EvaluateAnswer(task, record.VariantOrder, entered, m_services.Locale);
     ScoreCheck(record, *m_test, task, CurrentTaskIndex(),
                answered ? std::optional<Evaluation>(evaluation) : std::nullopt);
+    JournalCheck();
     if (!(answered && evaluation.AllRight) && m_test->ShowCorrectAnswer)
         ShowRightAnswer(task, entered, evaluation);
     if (m_test->AllowSkip)
@@ -600,10 +808,15 @@ void SessionEngine::FinishRun() {
     m_targets.Area.ResetTaskArea();
     GradeResult(*m_record, m_test->Marks, m_test->MinAnsweredPercent, now,
                 Tr(kUnavailableMarkName));
-    WithOutputs(
-        [this](ResultOutputs& outputs) { outputs.ProduceRunOutputs(*m_record, *m_test, m_tasks); });
+    ShowJournalFailure(m_journal.Finished(*m_record));
+    // The journal goes once the result files hold the run, before the
+    // windows that may stay open a long time.
+    WithOutputs([this](ResultOutputs& outputs) {
+        outputs.ProduceRunOutputs(*m_record, *m_test, m_tasks, [this] { m_journal.Remove(); });
+    });
+    m_journal.Remove();
     m_lastResult = std::move(m_record);
-    if (m_test->ExclusiveMode)
+    if (m_exclusiveOn)
         LeaveExclusiveMode();
 }
 
@@ -632,6 +845,7 @@ void SessionEngine::EnterExclusiveMode() {
     m_targets.Exclusive.SaveWindowPlacement();
     m_targets.Exclusive.CoverScreen();
     m_targets.Timers.StartTimer(SessionTimer::TimerModeMono);
+    m_exclusiveOn = true;
 }
 
 void SessionEngine::ExclusiveTimerTick() {
@@ -639,6 +853,7 @@ void SessionEngine::ExclusiveTimerTick() {
 }
 
 void SessionEngine::LeaveExclusiveMode() {
+    m_exclusiveOn = false;
     m_targets.Timers.StopTimer(SessionTimer::TimerModeMono);
     m_targets.Exclusive.RestoreWindowPlacement();
 }

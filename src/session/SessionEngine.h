@@ -19,6 +19,7 @@
 #include "rules/RandomSource.h"
 #include "session/ProgramState.h"
 #include "session/ResultOutputs.h"
+#include "session/RunJournalKeeper.h"
 #include "session/RunReporter.h"
 #include "text/DateTime.h"
 #include "text/TextLocale.h"
@@ -96,6 +97,15 @@ public:
     void BeginLoadingTest();
     // A test was loaded: it becomes the open test (TestLoaded).
     void SetLoadedTest(std::unique_ptr<TTest> test, TTaskList tasks);
+    // Right after a test was loaded: when the result folder holds the
+    // journal of a run of this test that the station did not finish (the
+    // computer stopped), the pupil is asked whether to continue it. Yes (and
+    // the start password, when the test has one) takes the run up where it
+    // stopped; No writes it as an interrupted run. A journal that fails its
+    // checks is moved aside and named in a message; one of a run whose
+    // outputs were under way has them completed. True when a run is under
+    // way again. Does nothing with IsResumeRun off.
+    bool OfferToResume();
 
     // The pupil's commands; the window's actions and controls call them
     // ("Начать тест", "Дальше (проверить)", "Я не знаю...", "Пропустить...",
@@ -140,6 +150,20 @@ private:
     void CreateRecord(const IdentityFields& identity);
     void FillTaskList();
     void ReportRunBegin();
+    void SetTaskOrder(std::vector<int32_t> order);
+    std::vector<std::vector<int32_t>> NewVariantOrders();
+
+    // The run's journal.
+    std::string JournalPath() const;
+    void BeginJournal();
+    void JournalCheck();
+    void ShowJournalFailure(const RunJournalKeeper::Failure& failure);
+    void SetJournalAside(const std::string& path);
+    bool AskToResume(const RunJournalContents& contents);
+    bool RestoreRun(const RunJournalContents& contents);
+    void ResumeRun(const RunJournalContents& contents);
+    void EndJournaledRun(const RunJournalContents& contents);
+    void CompleteFinishedRun(const TResultTest& finished);
 
     void AskTask();
     std::vector<int32_t> NewVariantOrder(const TTask& task);
@@ -191,8 +215,13 @@ private:
     TTaskList m_tasks;
     std::unique_ptr<TResultTest> m_record;
     std::unique_ptr<TResultTest> m_lastResult;
+    // Per task of the test: the order its variants (or number fields) are
+    // shown in, made once at the start of the run.
+    std::vector<std::vector<int32_t>> m_variantOrders;
+    RunJournalKeeper m_journal;
     std::string m_runId;
     bool m_serverReportsOn = false;
+    bool m_exclusiveOn = false;
     // The task on screen was checked (or there is none): nothing may check
     // it again.
     bool m_taskClosed = true;

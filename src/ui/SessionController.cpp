@@ -5,7 +5,10 @@
 #include "config/SettingsFile.h"
 #include "config/UserStore.h"
 #include "model/TestLoader.h"
+#include "platform/Files.h"
 #include "platform/SystemInfo.h"
+#include "session/RunJournalKeeper.h"
+#include "session/SettingsMapping.h"
 #include "text/Guid.h"
 #include "ui/UiText.h"
 #include "ui/dialogs/InputPasswordForm.h"
@@ -170,6 +173,26 @@ std::optional<size_t> SessionController::ChooseOfferedTest(const std::vector<std
 void SessionController::ShowOutcome(const Outcome& outcome) {
     if (const std::optional<MessageBoxRequest> request = OutcomeBox(outcome))
         ShowMessageBox(*request);
+}
+
+std::string SessionController::JournaledTestFile() const {
+    if (!m_settings.IsResumeRun)
+        return {};
+    const std::string folder =
+        ResultOutputSettingsOf(m_settings, m_places.ProgramDir).ResultFolder();
+    for (const std::string& journal : RunJournalsIn(folder, ComputerName())) {
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = ReadFileBytes(journal);
+        } catch (const IoError&) {
+            continue;
+        }
+        const std::optional<RunJournalIdentity> identity = PeekRunJournalIdentity(bytes);
+        std::error_code error;
+        if (identity && std::filesystem::is_regular_file(identity->TestFileName, error))
+            return identity->TestFileName;
+    }
+    return {};
 }
 
 void SessionController::LoadStationSettings() {

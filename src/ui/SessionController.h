@@ -109,6 +109,11 @@ public:
     // once and quietly.
     void CancelFetch() { m_cancel.Cancel(); }
 
+    // The test file of a run this station did not finish (its journal is in
+    // the result folder), to be opened at start so that the run can go on;
+    // empty when there is none or resuming is turned off.
+    std::string JournaledTestFile() const;
+
     // The configuration file and the recent files.
     void LoadStationSettings();
     void SaveStationSettings();

@@ -423,15 +423,19 @@ bool TStudentMainForm::OpenTestFile(const QString& path) {
     if (Engine().State() != ProgramState::NoTest)
         return false;
     const bool opened = m_controller->OpenTestFile(FromQt(path));
-    if (opened)
+    if (opened) {
         ShowOpenedTestSummary();
+        Engine().OfferToResume();
+    }
     CloseIfAskedWhileLoading();
     return opened;
 }
 
 void TStudentMainForm::AGetTestExecute() {
-    if (m_controller->FetchTest())
+    if (m_controller->FetchTest()) {
         ShowOpenedTestSummary();
+        Engine().OfferToResume();
+    }
     CloseIfAskedWhileLoading();
 }
 
@@ -682,8 +686,11 @@ void TStudentMainForm::showEvent(QShowEvent* event) {
         CentreOnScreen();
     // After the window is on screen, so the pupil sees what is being opened.
     const Settings& settings = m_controller->StationSettings();
+    const std::string journaled = m_controller->JournaledTestFile();
     if (!m_startupFile.isEmpty())
         QTimer::singleShot(0, this, [this] { OpenTestFile(m_startupFile); });
+    else if (!journaled.empty())
+        QTimer::singleShot(0, this, [this, journaled] { OpenTestFile(ToQt(journaled)); });
     else if (settings.IsSendResult && settings.IsAutoGetTestFromStart)
         QTimer::singleShot(0, this, &TStudentMainForm::AGetTestExecute);
 }

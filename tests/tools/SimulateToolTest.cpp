@@ -7,6 +7,7 @@
 #include "model/TestLoader.h"
 #include "platform/SystemInfo.h"
 #include "results/ProtectedResultFile.h"
+#include "session/RunJournalKeeper.h"
 #include "support/CaseNames.h"
 #include "support/SessionTest.h"
 #include "support/ToolRunner.h"
@@ -150,6 +151,55 @@ TEST_F(SimulateToolTest, WritesTheSameFilesAsTheEngine) {
     EXPECT_NE(output.find("answer mask: 1) 1;2; 2) a = 2;9; 3)  москва  4) 1-Да;2-;3-Нет;4-; \n"),
               std::string::npos)
         << output;
+}
+
+// The lines of the graded figures that say what the run scored.
+std::string Scored(const std::string& output) {
+    std::string lines;
+    for (const char* start :
+         {"result:", "tasks:", "score:", "result mask:", "answer mask:", "penalty mask:"}) {
+        const size_t at = output.find(std::string("\n") + start);
+        lines += at == std::string::npos ? std::string("(none)")
+                                         : output.substr(at, output.find('\n', at + 1) - at);
+    }
+    return lines;
+}
+
+TEST_F(SimulateToolTest, AKilledRunResumedScoresAsTheUnbrokenOne) {
+    const ShellRun whole =
+        RunTool(m_testFile + " --script " + ScriptPath() + " --station " + ToolStation());
+    ASSERT_EQ(whole.Status, 0) << whole.Out;
+
+    const std::string head =
+        R"("start": "15.01.2025 09:00:00", "name": "Петров Пётр", "group": "9 Б")";
+    WriteText(ScriptPath(), "{" + head + R"(, "steps": [
+                {"action": "answer", "value": [1, 2], "replies": [{"seconds": 2}]},
+                {"action": "kill"},
+                {"action": "answer", "value": 1}
+            ]})");
+    const ShellRun killed =
+        RunTool(m_testFile + " --script " + ScriptPath() + " --station " + EngineStation());
+    ASSERT_EQ(killed.Status, 0) << killed.Out;
+    EXPECT_NE(killed.Out.find("note the station was killed"), std::string::npos) << killed.Out;
+    EXPECT_EQ(killed.Out.find("result:"), std::string::npos) << killed.Out;
+
+    WriteText(ScriptPath(), "{" + head + R"(, "resume": "yes", "steps": [
+                {"action": "wait", "seconds": 3},
+                {"action": "skip"},
+                {"action": "answer", "value": " москва "},
+                {"action": "answer", "value": ["да", "", "нет", null]},
+                {"action": "answer", "value": ["2", "9"]}
+            ]})");
+    const ShellRun resumed =
+        RunTool(m_testFile + " --script " + ScriptPath() + " --station " + EngineStation());
+    ASSERT_EQ(resumed.Status, 0) << resumed.Out;
+    EXPECT_NE(resumed.Out.find("Продолжить тестирование \"Сверка\"?"), std::string::npos)
+        << resumed.Out;
+    EXPECT_NE(resumed.Out.find("note the run was taken up again"), std::string::npos);
+    EXPECT_EQ(Scored(whole.Out).find("(none)"), std::string::npos) << whole.Out;
+    EXPECT_EQ(Scored(resumed.Out), Scored(whole.Out));
+    const std::vector<std::string> left = RunJournalsIn(EngineStation(), ComputerName());
+    EXPECT_TRUE(left.empty());
 }
 
 TEST_F(SimulateToolTest, RefusesABadScriptWithItsPlace) {

@@ -180,7 +180,7 @@ const std::map<std::string, ScriptAction>& Actions() {
         {"skip", ScriptAction::Skip},     {"jump", ScriptAction::Jump},
         {"prompt", ScriptAction::Prompt}, {"instruction", ScriptAction::Instruction},
         {"wait", ScriptAction::Wait},     {"stop", ScriptAction::Stop},
-        {"close", ScriptAction::Close},
+        {"close", ScriptAction::Close},   {"kill", ScriptAction::Kill},
     };
     return actions;
 }
@@ -241,6 +241,11 @@ ToolScript ParseScript(const Json& json) {
         if (!json["identify"].is_boolean())
             ScriptError("identify", "expected true or false");
         run.Identify = json["identify"].get<bool>();
+    }
+    if (const auto resume = OptionalText(json, "resume")) {
+        if (*resume != "yes" && *resume != "no")
+            ScriptError("resume", "expected \"yes\" or \"no\"");
+        run.Resume = *resume == "yes";
     }
     if (const auto server = OptionalText(json, "server")) {
         if (*server != "up" && *server != "down")

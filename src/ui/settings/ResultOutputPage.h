@@ -7,8 +7,8 @@
 
 namespace tevrix {
 
-// "Вывод рез.": what the pupil sees at the end of a run and which result
-// files are written.
+// "Вывод рез.": what the pupil sees at the end of a run, which result
+// files are written, and whether a run cut short by a crash may go on.
 class ResultOutputPage : public SettingsPage {
     Q_OBJECT
 
@@ -19,9 +19,9 @@ private:
     void Fill() override;
     bool Apply() override;
     // The settings of the boxes, in their order.
-    std::array<bool*, 4> Targets();
+    std::array<bool*, 5> Targets();
 
-    std::array<QCheckBox*, 4> m_boxes;
+    std::array<QCheckBox*, 5> m_boxes;
 };
 
 } // namespace tevrix
