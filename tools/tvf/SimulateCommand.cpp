@@ -273,8 +273,7 @@ std::unique_ptr<TTest> OpenTest(const std::string& path, const ToolScript& scrip
                                 TTaskList& tasks) {
     LoadTestOutcome loaded = LoadTest(path, std::nullopt, [&] { return script.OpenPassword; });
     if (loaded.Status != LoadTestStatus::Loaded) {
-        const std::string why =
-            loaded.Result.Message() ? loaded.Result.MessageText() : "no such test file";
+        const std::string why = loaded.Reason.empty() ? "no such test file" : loaded.Reason;
         throw ToolError{"cannot open " + path + ": " + why};
     }
     tasks = std::move(loaded.Tasks);
