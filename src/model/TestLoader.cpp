@@ -33,6 +33,10 @@ LoadTestOutcome Ended(LoadTestStatus status, const char* message = nullptr,
     return outcome;
 }
 
+// How much of the body after the last embedded file is inflated to reach
+// its checksum.
+constexpr uint64_t kMaxTrailingBytes = 16u * 1024 * 1024;
+
 // Rich texts shown together that would make too large a document.
 class TooLargeToShow : public FormatError {
 public:
@@ -80,13 +84,18 @@ public:
     InputStream& Body() { return *m_body; }
 
     // Inflates what is left of the body, so that its checksum is held, and
-    // passes over the rest of the file; returns the CRC-32 of the file.
+    // passes over the rest of the file; returns the CRC-32 of the file. The
+    // editor writes nothing after the last embedded file; a body that goes on
+    // for long after it is not inflated to its end (a few bytes of file can
+    // inflate to terabytes), and its checksum stays unchecked.
     uint32_t Finish() {
         Place = "the end of the compressed body";
         std::vector<uint8_t> rest(64 * 1024);
-        while (m_body->Read(rest.data(), rest.size()) > 0) {
-        }
-        if (!m_body->Complete())
+        size_t got = 0;
+        for (uint64_t passed = 0; passed < kMaxTrailingBytes; passed += got)
+            if ((got = m_body->Read(rest.data(), rest.size())) == 0)
+                break;
+        if (got == 0 && !m_body->Complete())
             throw EndOfData("the compressed body has no end");
         m_plain->SkipToEnd();
         return m_plain->Crc();

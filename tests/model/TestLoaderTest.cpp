@@ -582,11 +582,14 @@ TEST_F(LoaderTest, NegativeCountsOfTasksThemesAndFilesGiveNoEntries) {
 }
 
 TEST_F(LoaderTest, BytesAfterTheLastFileAreNeverRead) {
-    const auto body =
-        BodyWith([](auto& b) { b.Int(0).Int(1).Text("a.txt").Int(2).Raw("hi").Raw("junk"); });
-    const LoadTestOutcome loaded = Load(WriteFile(testing::WrapBody(body)));
-    ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
-    EXPECT_EQ(fs::file_size(loaded.Test->TempDir + "a.txt"), 2u);
+    // Also when they go on for longer than is worth inflating to the end.
+    for (const std::string& trailing : {std::string("junk"), std::string(20u << 20, '\0')}) {
+        const auto body = BodyWith(
+            [&](auto& b) { b.Int(0).Int(1).Text("a.txt").Int(2).Raw("hi").Raw(trailing); });
+        const LoadTestOutcome loaded = Load(WriteFile(testing::WrapBody(body)));
+        ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded) << loaded.Reason;
+        EXPECT_EQ(fs::file_size(loaded.Test->TempDir + "a.txt"), 2u);
+    }
 }
 
 } // namespace
