@@ -52,8 +52,8 @@ inline constexpr uint64_t kMaxRecordBytes = 64u * 1024 * 1024;
 // MeasureRichText counts them. A long question has some thousands of each;
 // these keep the documents the reader and the window build within tens of
 // megabytes.
-inline constexpr uint64_t kMaxShownCharacters = 2'000'000;
-inline constexpr uint64_t kMaxShownBreaks = 100'000;
-inline constexpr uint64_t kMaxShownControls = 300'000;
+inline constexpr uint64_t kMaxShownCharacters = 500'000;
+inline constexpr uint64_t kMaxShownBreaks = 20'000;
+inline constexpr uint64_t kMaxShownControls = 50'000;
 
 } // namespace tevrix::tvf

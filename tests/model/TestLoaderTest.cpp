@@ -563,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
                    LoadTestStatus::Failed,
                    Says("task 1 of 1: its rich texts are too large to show: 0 characters, "
                         "8388607 paragraphs, lines or cells and 8388608 control words (at most "
-                        "2000000, 100000 and 300000)")}),
+                        "500000, 20000 and 50000)")}),
     testing::CaseName);
 
 TEST_F(LoaderTest, NegativeCountsOfTasksThemesAndFilesGiveNoEntries) {
