@@ -9,8 +9,9 @@
 // compressible, half random like media) into $TMPDIR, then measures, best of
 // three runs each: the bare descrambling loop over the file's bytes, bare
 // zlib inflate of the body into a buffer, and LoadTest end to end (reading
-// the file and writing the embedded files). The loader's peak memory is
-// measured in a child process that does nothing else.
+// the file and writing the embedded files). The loader's peak memory above
+// what the program held before it is measured in a child process that does
+// nothing else.
 //
 // With --files, the test holds COUNT empty embedded files of distinct names
 // instead, and the bench prints the time LoadTest takes per file for COUNT
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <zlib.h>
@@ -113,6 +115,13 @@ size_t InflateAll(const std::vector<uint8_t>& plain, size_t offset) {
     return total;
 }
 
+// CPU time of the whole process (all its threads) so far.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 LoadTestOutcome Load(const std::string& path) {
     LoadTestOutcome outcome = LoadTest(path, std::nullopt, {});
     if (outcome.Status != LoadTestStatus::Loaded)
@@ -120,20 +129,31 @@ LoadTestOutcome Load(const std::string& path) {
     return outcome;
 }
 
-// The peak resident memory of this process in KiB (VmHWM).
-long PeakKiB() {
+// A figure of /proc/self/status in KiB ("VmHWM: %ld kB", the peak resident
+// memory, or "VmRSS: %ld kB", the present).
+long StatusKiB(const char* pattern) {
     FILE* status = std::fopen("/proc/self/status", "r");
     char line[256];
     long kib = -1;
     while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+        if (std::sscanf(line, pattern, &kib) == 1)
             break;
     if (status)
         std::fclose(status);
     return kib;
 }
 
-// Peak resident memory of a new process that only opens the test, in MiB.
+// Starts a new peak at what the process holds now; returns that in KiB.
+long RestartPeakKiB() {
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    return StatusKiB("VmRSS: %ld kB");
+}
+
+// How far the resident memory of a new process that only opens the test
+// rises above what it held before, in MiB.
 double LoaderPeakMiB(const char* self, const std::string& path) {
     const std::string command = std::string(self) + " --load-only '" + path + "'";
     FILE* child = popen(command.c_str(), "r");
@@ -176,8 +196,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--files")
         return ManyFiles(std::atoi(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--load-only") {
+        const long before = RestartPeakKiB();
         const LoadTestOutcome outcome = Load(argv[2]);
-        std::printf("%ld\n", PeakKiB());
+        std::printf("%ld\n", StatusKiB("VmHWM: %ld kB") - before);
         return 0;
     }
     const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
@@ -201,16 +222,34 @@ int main(int argc, char** argv) {
     const double bareDescramble = std::max(0.0, descramble - copy);
     Scrambler(TestFileKey()).Descramble(plain.data(), plain.size());
     const uint32_t header = plain[6] | plain[7] << 8 | plain[8] << 16 | plain[9] << 24;
+    double cpuBefore = ProcessCpuSeconds();
     const double inflate = BestSeconds([&] { return InflateAll(plain, 10 + header); });
+    const double inflateCpu = (ProcessCpuSeconds() - cpuBefore) / kRounds;
+    cpuBefore = ProcessCpuSeconds();
+    BestSeconds([&] {
+        Scrambler(TestFileKey()).Descramble(plain.data(), plain.size());
+        return 0;
+    });
+    const double descrambleCpu = (ProcessCpuSeconds() - cpuBefore) / kRounds;
+    cpuBefore = ProcessCpuSeconds();
     const double loader = BestSeconds([&] { return Load(path); });
+    const double loaderCpu = (ProcessCpuSeconds() - cpuBefore) / kRounds;
     const double peak = LoaderPeakMiB(argv[0], path);
     std::remove(path.c_str());
 
     std::printf("bare descrambling:  %.3f s\n", bareDescramble);
     std::printf("bare inflate:       %.3f s\n", inflate);
-    std::printf("LoadTest:           %.3f s  (%.2f x the sum of the bare passes; goal <= 1.25)\n",
+    std::printf("LoadTest:           %.3f s  (%.2f x the sum of the bare passes; goal <= 1.1)\n",
                 loader, loader / (bareDescramble + inflate));
-    std::printf("loader peak memory: %.1f MiB (file %.1f MiB + %.1f MiB; goal <= file + 64)\n",
-                peak, file.size() / 1048576.0, peak - file.size() / 1048576.0);
+    // On a shared machine the wall time depends on whether the second thread
+    // finds a core; the work itself is the CPU time of both threads.
+    std::printf("CPU time, a mean of %d runs: descrambling %.3f s, inflate %.3f s, LoadTest "
+                "%.3f s (both threads; %.2f x the sum; for reading the figure above on a busy "
+                "machine)\n",
+                kRounds, descrambleCpu, inflateCpu, loaderCpu,
+                loaderCpu / (descrambleCpu + inflateCpu));
+    std::printf("loader peak memory: %.1f MiB above the program's own for a file of %.1f MiB "
+                "(goal < 64)\n",
+                peak, file.size() / 1048576.0);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace tevrix {
 namespace {
@@ -24,7 +25,7 @@ size_t BinaryReader::ReadSome(uint8_t* buffer, size_t size) {
 
 void BinaryReader::ReadExact(uint8_t* buffer, size_t size) {
     if (ReadSome(buffer, size) != size)
-        throw FormatError("unexpected end of data");
+        throw EndOfData("unexpected end of data");
 }
 
 int32_t BinaryReader::ReadInt32() {
@@ -60,7 +61,7 @@ std::string BinaryReader::ReadText() {
     if (length <= 0)
         return {};
     if (static_cast<size_t>(length) > kMaxTextLength)
-        throw FormatError("text too long");
+        throw FormatError("a text of " + std::to_string(length) + " bytes");
     return ReadBytes(static_cast<size_t>(length));
 }
 

@@ -8,12 +8,18 @@
 
 namespace tevrix {
 
+// The data ended before a field did.
+class EndOfData : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 // Reads the little-endian primitives of the program's binary formats:
 //   int32  4 bytes, signed
 //   byte   1 byte, unsigned; as a flag 0 = false, anything else = true
 //   double 8 bytes IEEE 754
 //   text   int32 length n, then n bytes, no terminator; n <= 0 is empty text
-// Every read that finds the data ended throws FormatError. Lengths are never
+// Every read that finds the data ended throws EndOfData. Lengths are never
 // trusted: a text grows only as its bytes actually arrive.
 class BinaryReader {
 public:

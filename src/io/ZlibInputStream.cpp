@@ -3,12 +3,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 #include <zlib.h>
 
 namespace tevrix {
 namespace {
 constexpr size_t kInputChunk = 256 * 1024;
 constexpr size_t kOutputChunk = 64 * 1024;
+
+// zlib tells the kinds of damage apart only by its message.
+[[noreturn]] void ThrowInflateError(const z_stream& z, int status) {
+    using Kind = CompressedDataError::Kind;
+    const std::string message = z.msg ? z.msg : "inflate failed (" + std::to_string(status) + ")";
+    if (status == Z_MEM_ERROR)
+        throw std::bad_alloc();
+    if (message == "incorrect data check")
+        throw CompressedDataError(Kind::Checksum, message);
+    if (status == Z_NEED_DICT || message == "incorrect header check" ||
+        message == "unknown compression method" || message == "invalid window size")
+        throw CompressedDataError(Kind::Header, message);
+    throw CompressedDataError(Kind::Damaged, message);
+}
+
 } // namespace
 
 struct ZlibInputStream::State {
@@ -42,7 +59,7 @@ size_t ZlibInputStream::Inflate(uint8_t* buffer, size_t size) {
         if (status == Z_STREAM_END)
             m_ended = true;
         else if (status != Z_OK && status != Z_BUF_ERROR)
-            throw FormatError("damaged compressed data");
+            ThrowInflateError(z, status);
     }
     return wanted - z.avail_out;
 }

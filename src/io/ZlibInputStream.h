@@ -8,10 +8,25 @@
 
 namespace tevrix {
 
+// What is wrong with compressed data that cannot be inflated.
+class CompressedDataError : public FormatError {
+public:
+    enum class Kind {
+        Header,   // the data does not begin as a zlib stream does
+        Damaged,  // the deflate data is invalid
+        Checksum, // the data inflates but its Adler-32 does not match
+    };
+    CompressedDataError(Kind kind, const std::string& what) : FormatError(what), m_kind(kind) {}
+    Kind What() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
 // Inflates a zlib stream (RFC 1950) read from `source`, on the fly. Reading
 // stops at the end of the zlib stream; bytes after it are never read. Damaged
-// data throws FormatError; compressed data that ends early simply ends the
-// output.
+// data throws CompressedDataError; compressed data that ends early simply ends
+// the output (Complete() tells the two ends apart).
 class ZlibInputStream final : public InputStream {
 public:
     explicit ZlibInputStream(InputStream& source);
@@ -20,6 +35,8 @@ public:
     ZlibInputStream& operator=(const ZlibInputStream&) = delete;
 
     size_t Read(uint8_t* buffer, size_t size) override;
+    // Whether the zlib stream has been read to its end and its checksum held.
+    bool Complete() const { return m_ended; }
 
 private:
     // Inflates into [buffer, buffer + size); returns the bytes produced.

@@ -6,14 +6,17 @@
 #include "model/TestFileFormat.h"
 #include "text/Cp1251.h"
 
+#include <string>
+
 namespace tevrix {
 namespace {
 
 // A count of a kind 1 to 5 list: negative gives no entries, above ten fails.
-int32_t ReadSlotCount(BinaryReader& reader) {
+int32_t ReadSlotCount(BinaryReader& reader, const char* list) {
     const int32_t count = reader.ReadInt32();
     if (count > tvf::kMaxSlots)
-        throw FormatError("too many list entries");
+        throw FormatError(std::string(list) + " count " + std::to_string(count) + " is above " +
+                          std::to_string(tvf::kMaxSlots));
     return count < 0 ? 0 : count;
 }
 
@@ -49,14 +52,14 @@ void TTask::LoadFromStream(InputStream& input) {
     case TaskKind::tkOrdering:
     case TaskKind::tkMatching:
     case TaskKind::tkTrueFalse: {
-        const int32_t variants = ReadSlotCount(reader);
+        const int32_t variants = ReadSlotCount(reader, "Variants");
         for (int32_t i = 0; i < variants; ++i)
             Variants[i].Bytes = reader.ReadText();
-        const int32_t values = ReadSlotCount(reader);
+        const int32_t values = ReadSlotCount(reader, "VariantValues");
         for (int32_t i = 0; i < values; ++i)
             VariantValues[i] = reader.ReadInt32();
         if (Kind == TaskKind::tkMatching) {
-            const int32_t matches = ReadSlotCount(reader);
+            const int32_t matches = ReadSlotCount(reader, "Matches");
             for (int32_t i = 0; i < matches; ++i)
                 Matches[i].Bytes = reader.ReadText();
         }
@@ -65,7 +68,8 @@ void TTask::LoadFromStream(InputStream& input) {
     case TaskKind::tkNumberInput: {
         const uint8_t count = reader.ReadByte();
         if (count > tvf::kMaxNumbers)
-            throw FormatError("too many numbers");
+            throw FormatError("NumberCount " + std::to_string(count) + " is above " +
+                              std::to_string(tvf::kMaxNumbers));
         NumberCount = count;
         for (uint8_t i = 0; i < count; ++i) {
             NumberRanges[i].Low = reader.ReadDouble();
@@ -83,7 +87,7 @@ void TTask::LoadFromStream(InputStream& input) {
     case TaskKind::tkPointOnImage: {
         const int32_t count = reader.ReadInt32();
         if (count < 0 || count > tvf::kMaxAreas)
-            throw FormatError("bad area count");
+            throw FormatError("Areas count " + std::to_string(count) + " is out of range");
         Areas.clear();
         for (int32_t i = 0; i < count; ++i) {
             TArea area;

@@ -21,10 +21,11 @@ namespace tevrix {
 namespace {
 
 // Reads an int32 count that a damaged file could make absurd.
-int32_t ReadBoundedCount(BinaryReader& reader, int32_t limit) {
+int32_t ReadBoundedCount(BinaryReader& reader, const char* field, int32_t limit) {
     const int32_t count = reader.ReadInt32();
     if (count > limit)
-        throw FormatError("count out of range");
+        throw FormatError(std::string(field) + " " + std::to_string(count) + " is above " +
+                          std::to_string(limit));
     return count;
 }
 
@@ -176,9 +177,9 @@ void TTest::LoadFromStream(InputStream& input) {
     StartPassword = ReadPlainText(reader);
     ResultKey = ReadPlainText(reader);
 
-    const int32_t markCount = ReadBoundedCount(reader, tvf::kMaxMarks);
+    const int32_t markCount = ReadBoundedCount(reader, "criteria count", tvf::kMaxMarks);
     if (markCount < 0)
-        throw FormatError("negative criteria count");
+        throw FormatError("criteria count " + std::to_string(markCount) + " is negative");
     std::vector<TMark> marks;
     for (int32_t i = 0; i < markCount; ++i) {
         TMark mark;
@@ -194,7 +195,7 @@ void TTest::LoadFromStream(InputStream& input) {
     Saved = reader.ReadDouble();
     UId = ReadPlainText(reader);
 
-    const int32_t themeCount = ReadBoundedCount(reader, tvf::kMaxThemes);
+    const int32_t themeCount = ReadBoundedCount(reader, "theme count", tvf::kMaxThemes);
     for (int32_t i = 0; i < themeCount; ++i) {
         const int32_t key = reader.ReadInt32();
         const std::string name = ReadPlainText(reader);

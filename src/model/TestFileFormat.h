@@ -42,5 +42,18 @@ inline constexpr int32_t kMaxThemes = 10'000;
 inline constexpr int32_t kMaxAreas = 10'000;
 inline constexpr int32_t kMaxFiles = 100'000;
 inline constexpr int32_t kMaxFileNameLength = 255;
+// The test record and the task records are held in memory for as long as the
+// test is open; together they may take this many bytes of the body. Embedded
+// files go to disk and do not count.
+inline constexpr uint64_t kMaxRecordBytes = 64u * 1024 * 1024;
+// What the rich texts of one task (or the description and the instruction of
+// the test) may ask of the window that shows them together: characters and
+// breaks (paragraphs, lines, cells, rows) and control words as
+// MeasureRichText counts them. A long question has some thousands of each;
+// these keep the documents the reader and the window build within tens of
+// megabytes.
+inline constexpr uint64_t kMaxShownCharacters = 500'000;
+inline constexpr uint64_t kMaxShownBreaks = 20'000;
+inline constexpr uint64_t kMaxShownControls = 50'000;
 
 } // namespace tevrix::tvf

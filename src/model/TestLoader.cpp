@@ -2,25 +2,30 @@
 #include "model/TestLoader.h"
 
 #include "io/BinaryReader.h"
+#include "io/LimitedInputStream.h"
 #include "io/ZlibInputStream.h"
-#include "model/BackgroundDescrambler.h"
-#include "model/Crc32.h"
-#include "model/Scrambler.h"
+#include "model/DescramblingReader.h"
 #include "model/TestFileFormat.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "richtext/RichTextCost.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
+#include <new>
 #include <unordered_set>
 
 namespace tevrix {
 namespace {
 
-LoadTestOutcome Ended(LoadTestStatus status, const char* message = nullptr) {
+LoadTestOutcome Ended(LoadTestStatus status, const char* message = nullptr,
+                      std::string reason = {}) {
     LoadTestOutcome outcome;
     outcome.Status = status;
+    outcome.Reason = std::move(reason);
     if (status != LoadTestStatus::Loaded)
         outcome.Result = Outcome::Failure(
             message ? std::optional(PupilMessage{message, kCaptionError, MessageIcon::Error})
@@ -28,47 +33,201 @@ LoadTestOutcome Ended(LoadTestStatus status, const char* message = nullptr) {
     return outcome;
 }
 
-// Copies the next `size` bytes of the body into a new file.
+// How much of the body after the last embedded file is inflated to reach
+// its checksum.
+constexpr uint64_t kMaxTrailingBytes = 16u * 1024 * 1024;
+
+// Rich texts shown together that would make too large a document.
+class TooLargeToShow : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
+std::string Ordinal(const char* what, int32_t index, int32_t count) {
+    return std::string(what) + " " + std::to_string(index + 1) + " of " + std::to_string(count);
+}
+
+// The streams of one reading of a test file, front to back in one pass, and
+// where in the file the reading is, so that a failure can say where it
+// happened.
+class TestFileReading {
+public:
+    TestFileReading(const std::string& name, std::optional<std::span<const uint8_t>> received) {
+        InputStream* source = nullptr;
+        if (received) {
+            m_memory = std::make_unique<MemoryInputStream>(*received);
+            source = m_memory.get();
+        } else {
+            m_file = std::make_unique<FileInputStream>(name);
+            source = m_file.get();
+        }
+        m_plain = std::make_unique<DescramblingReader>(*source, TestFileKey());
+    }
+
+    // Reads the mark and the header text; false when the mark is not there.
+    bool ReadHead() {
+        BinaryReader layer2(*m_plain);
+        uint8_t magic[tvf::kMagic.size()];
+        if (layer2.ReadSome(magic, sizeof magic) != sizeof magic ||
+            std::memcmp(magic, tvf::kMagic.data(), sizeof magic) != 0)
+            return false;
+        Place = "the header text";
+        layer2.ReadText();
+        m_body = std::make_unique<ZlibInputStream>(*m_plain);
+        m_records = std::make_unique<LimitedInputStream>(*m_body, tvf::kMaxRecordBytes);
+        return true;
+    }
+
+    // The body as it is kept in memory: the test and task records.
+    InputStream& Records() { return *m_records; }
+    // The body as it is copied to disk: the embedded files.
+    InputStream& Body() { return *m_body; }
+
+    // Inflates what is left of the body, so that its checksum is held, and
+    // passes over the rest of the file; returns the CRC-32 of the file. The
+    // editor writes nothing after the last embedded file; a body that goes on
+    // for long after it is not inflated to its end (a few bytes of file can
+    // inflate to terabytes), and its checksum stays unchecked.
+    uint32_t Finish() {
+        Place = "the end of the compressed body";
+        std::vector<uint8_t> rest(64 * 1024);
+        size_t got = 0;
+        for (uint64_t passed = 0; passed < kMaxTrailingBytes; passed += got)
+            if ((got = m_body->Read(rest.data(), rest.size())) == 0)
+                break;
+        if (got == 0 && !m_body->Complete())
+            throw EndOfData("the compressed body has no end");
+        m_plain->SkipToEnd();
+        return m_plain->Crc();
+    }
+
+    // Says in English what went wrong and where.
+    std::string Describe(const std::exception& error) const {
+        const std::string where = " (in " + Place + ")";
+        if (dynamic_cast<const EndOfData*>(&error)) {
+            if (m_plain && m_plain->AtEnd() && !(m_body && m_body->Complete()))
+                return "truncated at byte " + std::to_string(m_plain->Position()) +
+                       ": the file ends in " + Place;
+            return "the compressed body ends early, in " + Place;
+        }
+        if (const auto* damage = dynamic_cast<const CompressedDataError*>(&error)) {
+            switch (damage->What()) {
+            case CompressedDataError::Kind::Header:
+                return "wrong version: the body after the header is not compressed as this "
+                       "program reads it (" +
+                       std::string(error.what()) + ")";
+            case CompressedDataError::Kind::Checksum:
+                return "checksum mismatch: the compressed body does not match its Adler-32 "
+                       "checksum";
+            case CompressedDataError::Kind::Damaged:
+                return "damaged compressed data before byte " +
+                       std::to_string(m_plain->Position()) + " (" + error.what() + ")" + where;
+            }
+        }
+        if (dynamic_cast<const TooLargeToShow*>(&error))
+            return Place + ": " + error.what();
+        if (dynamic_cast<const LimitExceeded*>(&error))
+            return "the test and its tasks take more than " +
+                   std::to_string(tvf::kMaxRecordBytes >> 20) +
+                   " MiB, more than the program holds" + where;
+        if (dynamic_cast<const std::bad_alloc*>(&error))
+            return "out of memory" + where;
+        if (dynamic_cast<const IoError*>(&error))
+            return std::string(error.what()) + where;
+        return "bad field in " + Place + ": " + error.what();
+    }
+
+    std::string Place = "the file";
+
+private:
+    // Declared in the order they stack: each reads from the one before it.
+    std::unique_ptr<FileInputStream> m_file;
+    std::unique_ptr<MemoryInputStream> m_memory;
+    std::unique_ptr<DescramblingReader> m_plain;
+    std::unique_ptr<ZlibInputStream> m_body;
+    std::unique_ptr<LimitedInputStream> m_records;
+};
+
+bool AllZero(const uint8_t* data, size_t size) {
+    return size > 0 && data[0] == 0 && std::memcmp(data, data + 1, size - 1) == 0;
+}
+
+// Copies the next `size` bytes of the body into a new file, in slices; a
+// slice of zeros becomes a hole (disk images and padded media have them).
 void UnpackFile(BinaryReader& body, const std::string& path, size_t size) {
     FileOutputStream file(path);
     std::vector<uint8_t> chunk(std::min<size_t>(size, 1024 * 1024));
     for (size_t left = size; left > 0;) {
         const size_t slice = std::min(left, chunk.size());
         body.ReadExact(chunk.data(), slice);
-        file.Write(chunk.data(), slice);
+        if (AllZero(chunk.data(), slice))
+            file.WriteZeros(slice);
+        else
+            file.Write(chunk.data(), slice);
         left -= slice;
     }
     file.Close();
 }
 
-void UnpackFiles(BinaryReader& body, const std::string& folder, std::vector<std::string>& names) {
+void UnpackFiles(TestFileReading& reading, const std::string& folder,
+                 std::vector<std::string>& names) {
+    BinaryReader body(reading.Body());
+    reading.Place = "the embedded file count";
     const int32_t count = body.ReadInt32();
     if (count > tvf::kMaxFiles)
-        throw FormatError("too many embedded files");
+        throw FormatError("count " + std::to_string(count) + " is above " +
+                          std::to_string(tvf::kMaxFiles));
     std::unordered_set<std::string> listed(names.begin(), names.end());
     for (int32_t i = 0; i < count; ++i) {
+        reading.Place = Ordinal("embedded file", i, count);
         const int32_t nameLength = body.ReadInt32();
         if (nameLength <= 0 || nameLength > tvf::kMaxFileNameLength)
-            throw FormatError("bad embedded file name");
+            throw FormatError("name length " + std::to_string(nameLength) + " is out of range");
         const std::string name = Cp1251ToUtf8(body.ReadBytes(static_cast<size_t>(nameLength)));
+        reading.Place += " (\"" + name + "\")";
         if (!IsPlainFileName(name))
-            throw FormatError("embedded file name leaves its folder");
+            throw FormatError("the name leaves its folder");
         const int32_t size = body.ReadInt32();
         if (size < 0)
-            throw FormatError("negative embedded file size");
+            throw FormatError("size " + std::to_string(size) + " is negative");
         UnpackFile(body, folder + name, static_cast<size_t>(size));
         if (listed.insert(name).second)
             names.push_back(name);
     }
 }
 
-void ReadTasks(BinaryReader& body, InputStream& input, TTaskList& tasks) {
-    const int32_t count = body.ReadInt32();
+// Refuses rich texts shown together whose document would be too large.
+void CheckShowable(std::initializer_list<const RichText*> texts,
+                   const std::array<RichText, TTask::kSlotCount>* variants = nullptr,
+                   const std::array<RichText, TTask::kSlotCount>* matches = nullptr) {
+    RichTextCost cost;
+    for (const RichText* text : texts)
+        cost += MeasureRichText(*text);
+    for (const auto* slots : {variants, matches})
+        for (size_t i = 0; slots && i < slots->size(); ++i)
+            cost += MeasureRichText((*slots)[i]);
+    if (cost.Characters > tvf::kMaxShownCharacters || cost.Breaks > tvf::kMaxShownBreaks ||
+        cost.Controls > tvf::kMaxShownControls)
+        throw TooLargeToShow(
+            "its rich texts are too large to show: " + std::to_string(cost.Characters) +
+            " characters, " + std::to_string(cost.Breaks) + " paragraphs, lines or cells and " +
+            std::to_string(cost.Controls) + " control words (at most " +
+            std::to_string(tvf::kMaxShownCharacters) + ", " + std::to_string(tvf::kMaxShownBreaks) +
+            " and " + std::to_string(tvf::kMaxShownControls) + ")");
+}
+
+void ReadTasks(TestFileReading& reading, TTaskList& tasks) {
+    reading.Place = "the task count";
+    const int32_t count = BinaryReader(reading.Records()).ReadInt32();
     if (count > tvf::kMaxTasks)
-        throw FormatError("too many tasks");
+        throw FormatError("count " + std::to_string(count) + " is above " +
+                          std::to_string(tvf::kMaxTasks));
     for (int32_t i = 0; i < count; ++i) {
+        reading.Place = Ordinal("task", i, count);
         TTask task;
-        task.LoadFromStream(input);
+        task.LoadFromStream(reading.Records());
+        CheckShowable({&task.Question, &task.Introduction, &task.Prompt, &task.Explanation},
+                      &task.Variants, &task.Matches);
         tasks.push_back(std::move(task));
     }
 }
@@ -89,39 +248,33 @@ LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const 
     test->FileName = name;
     TTaskList tasks;
     std::vector<std::string> fileNames;
+    std::unique_ptr<TestFileReading> reading;
     try {
-        std::vector<uint8_t> bytes = received
-                                         ? std::vector<uint8_t>(received->begin(), received->end())
-                                         : ReadFileBytes(name);
-        BackgroundDescrambler plain(bytes, TestFileKey());
-        BinaryReader layer2(plain);
-
-        uint8_t magic[tvf::kMagic.size()];
-        if (layer2.ReadSome(magic, sizeof magic) != sizeof magic ||
-            std::memcmp(magic, tvf::kMagic.data(), sizeof magic) != 0)
-            return Ended(LoadTestStatus::WrongType, kMsgWrongTestFileType);
-        layer2.ReadText(); // header text, not used
-
-        ZlibInputStream body(plain);
-        BinaryReader bodyReader(body);
-        test->LoadFromStream(body);
+        reading = std::make_unique<TestFileReading>(name, received);
+        if (!reading->ReadHead())
+            return Ended(LoadTestStatus::WrongType, kMsgWrongTestFileType,
+                         "not a test file: it does not begin with the test file mark");
+        reading->Place = "the test record";
+        test->LoadFromStream(reading->Records());
+        CheckShowable({&test->Description, &test->Instruction});
 
         if (!test->OpenPassword.empty()) {
             const std::optional<std::string> typed =
                 askPassword ? askPassword() : std::optional<std::string>();
             if (!typed)
-                return Ended(LoadTestStatus::Cancelled);
+                return Ended(LoadTestStatus::Cancelled, nullptr, "the test asks for a password");
             if (*typed != test->OpenPassword)
-                return Ended(LoadTestStatus::WrongPassword, kMsgWrongPassword);
+                return Ended(LoadTestStatus::WrongPassword, kMsgWrongPassword, "wrong password");
         }
 
-        ReadTasks(bodyReader, body, tasks);
-        UnpackFiles(bodyReader, test->TempDir, fileNames);
-    } catch (const std::exception&) { // damaged data, a file not written, out of memory
-        return Ended(LoadTestStatus::Failed, kMsgTestLoadError);
+        ReadTasks(*reading, tasks);
+        UnpackFiles(*reading, test->TempDir, fileNames);
+        test->FileCrc = reading->Finish();
+    } catch (const std::exception& error) { // damaged data, a file not written, out of memory
+        return Ended(LoadTestStatus::Failed, kMsgTestLoadError,
+                     reading ? reading->Describe(error) : std::string(error.what()));
     }
 
-    test->FileCrc = received ? Crc32(received->data(), received->size()) : FileCrc32(name);
     test->RecountThemes(tasks);
     LoadTestOutcome outcome = Ended(LoadTestStatus::Loaded);
     outcome.Test = std::move(test);

@@ -37,6 +37,10 @@ struct LoadTestOutcome {
     // Ok when Loaded; a failure's box is captioned kCaptionError with the
     // error icon (its text untranslated), and NotFound and Cancelled show none.
     Outcome Result;
+    // Why a test was not opened, in English for the teacher's tools: where
+    // the file went wrong and how ("truncated at byte 4096: the file ends in
+    // task 3 of 12", "checksum mismatch: ..."); empty when Loaded or NotFound.
+    std::string Reason;
     std::unique_ptr<TTest> Test;
     TTaskList Tasks;
     // The embedded files unpacked into Test->TempDir, in file order (a name
@@ -55,6 +59,11 @@ using PasswordPrompt = std::function<std::optional<std::string>()>;
 // temporary folder, FileCrc is the CRC-32 of the file or of the received
 // bytes and RecountThemes has run; the caller puts a file at the top of its
 // recent files. On failure nothing that was unpacked survives.
+//
+// The file is read once, front to back, in chunks of a fixed size: the
+// memory it takes does not grow with the file, embedded files are written as
+// they come, and the compressed body is read to its end so that its checksum
+// is held before the test counts as opened.
 LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const uint8_t>> received,
                          const PasswordPrompt& askPassword);
 // The same with the temporary folders below `tempRoot`.

@@ -107,6 +107,15 @@ FileOutputStream::~FileOutputStream() {
 void FileOutputStream::Write(const uint8_t* data, size_t size) {
     if (const int error = WriteAll(m_fd, data, size))
         ThrowErrno("write", error);
+    m_endsInHole = m_endsInHole && size == 0;
+}
+
+void FileOutputStream::WriteZeros(size_t size) {
+    if (size == 0)
+        return;
+    if (::lseek(m_fd, static_cast<off_t>(size), SEEK_CUR) < 0)
+        ThrowErrno("lseek", errno);
+    m_endsInHole = true;
 }
 
 void FileOutputStream::Sync() {
@@ -115,6 +124,12 @@ void FileOutputStream::Sync() {
 }
 
 void FileOutputStream::Close() {
+    // A hole at the end is no part of the file until the size says so.
+    if (m_endsInHole) {
+        const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(m_fd, end) != 0)
+            ThrowErrno("ftruncate", errno);
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

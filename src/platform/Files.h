@@ -46,12 +46,16 @@ public:
     FileOutputStream(const FileOutputStream&) = delete;
     FileOutputStream& operator=(const FileOutputStream&) = delete;
     void Write(const uint8_t* data, size_t size) override;
+    // Writes `size` zero bytes as a hole where the file system keeps holes,
+    // so that they take no room on disk.
+    void WriteZeros(size_t size);
     // Flushes the file to disk (fsync).
     void Sync();
     void Close();
 
 private:
     int m_fd;
+    bool m_endsInHole = false;
 };
 
 // Who may read a file the program writes.

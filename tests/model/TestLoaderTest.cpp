@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RawTestFile.h"
+#include "io/BinaryWriter.h"
 #include "model/Crc32.h"
+#include "model/Scrambler.h"
+#include "model/TestFileFormat.h"
 #include "model/TestFileWriter.h"
 #include "model/TestLoader.h"
 #include "support/CaseNames.h"
@@ -411,6 +414,158 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return BodyWith([](auto& b) { b.Int(0).Int(2).Text("ok.bin").Int(0); }); }}),
     testing::CaseName);
 
+// Why a file was not opened, as the teacher's tools print it: each case a
+// file and the start of the reason it must give.
+struct ReasonCase {
+    const char* Name;
+    std::function<std::vector<uint8_t>()> File;
+    LoadTestStatus Status;
+    std::function<std::string(const std::vector<uint8_t>&)> Reason;
+};
+
+std::function<std::string(const std::vector<uint8_t>&)> Says(std::string reason) {
+    return [reason](const std::vector<uint8_t>&) { return reason; };
+}
+
+std::vector<uint8_t> SampleFileBytes() {
+    TTest test;
+    return WriteTestFileBytes(test, SampleTasks(), SampleFiles());
+}
+
+// The sample test with its body's zlib stream replaced by `body` as it is.
+std::vector<uint8_t> WithRawBody(const std::string& body) {
+    MemoryOutputStream plain;
+    BinaryWriter writer(plain);
+    writer.WriteBytes(tvf::kMagic);
+    writer.WriteText("header");
+    writer.WriteBytes(body);
+    std::vector<uint8_t> bytes = plain.TakeBytes();
+    Scrambler(TestFileKey()).Scramble(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// Changes the plain byte at `offset` of a scrambled file, leaving the rest.
+std::vector<uint8_t> WithPlainByteFlipped(std::vector<uint8_t> bytes, size_t offset) {
+    Scrambler(TestFileKey()).Descramble(bytes.data(), bytes.size());
+    bytes[offset] ^= 0x40;
+    Scrambler(TestFileKey()).Scramble(bytes.data(), bytes.size());
+    return bytes;
+}
+
+class LoaderReasonTest : public LoaderTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(LoaderReasonTest, NamesWhatIsWrongAndWhere) {
+    const std::vector<uint8_t> bytes = GetParam().File();
+    const LoadTestOutcome outcome = Load(WriteFile(bytes));
+    EXPECT_EQ(outcome.Status, GetParam().Status);
+    EXPECT_EQ(outcome.Reason, GetParam().Reason(bytes));
+    EXPECT_FALSE(outcome.Test);
+    EXPECT_TRUE(NothingUnpacked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoaderReasonTest,
+    ::testing::Values(
+        ReasonCase{"NotATestFile", [] { return std::vector<uint8_t>(100, 'T'); },
+                   LoadTestStatus::WrongType,
+                   Says("not a test file: it does not begin with the test file mark")},
+        ReasonCase{"CutInTheHeader",
+                   [] {
+                       auto bytes = SampleFileBytes();
+                       bytes.resize(8);
+                       return bytes;
+                   },
+                   LoadTestStatus::Failed,
+                   Says("truncated at byte 8: the file ends in the header text")},
+        ReasonCase{"CutInTheFiles",
+                   [] {
+                       auto bytes = SampleFileBytes();
+                       bytes.resize(bytes.size() - 30);
+                       return bytes;
+                   },
+                   LoadTestStatus::Failed,
+                   [](const std::vector<uint8_t>& bytes) {
+                       return "truncated at byte " + std::to_string(bytes.size()) +
+                              ": the file ends in embedded file 2 of 3";
+                   }},
+        ReasonCase{"CutInTheChecksum",
+                   [] {
+                       auto bytes = SampleFileBytes();
+                       bytes.resize(bytes.size() - 2);
+                       return bytes;
+                   },
+                   LoadTestStatus::Failed,
+                   [](const std::vector<uint8_t>& bytes) {
+                       return "truncated at byte " + std::to_string(bytes.size()) +
+                              ": the file ends in the end of the compressed body";
+                   }},
+        ReasonCase{"ChecksumMismatch",
+                   [] {
+                       auto bytes = SampleFileBytes();
+                       return WithPlainByteFlipped(bytes, bytes.size() - 1);
+                   },
+                   LoadTestStatus::Failed,
+                   Says("checksum mismatch: the compressed body does not match its Adler-32 "
+                        "checksum")},
+        ReasonCase{"WrongVersion", [] { return WithRawBody("PK\3\4 not a zlib stream"); },
+                   LoadTestStatus::Failed,
+                   Says("wrong version: the body after the header is not compressed as this "
+                        "program reads it (incorrect header check)")},
+        ReasonCase{"BodyEndsEarly", [] { return testing::WrapBody(BodyWith([](auto&) {})); },
+                   LoadTestStatus::Failed,
+                   Says("the compressed body ends early, in the task count")},
+        ReasonCase{"BadVariantCount",
+                   [] {
+                       return testing::WrapBody(BodyWith([](auto& b) {
+                           b.Int(2);
+                           CommonTaskHead(b, 1);
+                           b.Int(0).Int(0).Int(0).Byte(0);
+                           CommonTaskHead(b, 1);
+                           b.Int(11);
+                       }));
+                   },
+                   LoadTestStatus::Failed,
+                   Says("bad field in task 2 of 2: Variants count 11 is above 10")},
+        ReasonCase{"NegativeCriteriaCount",
+                   [] { return testing::WrapBody(BodyWith([](auto&) {}, -1)); },
+                   LoadTestStatus::Failed,
+                   Says("bad field in the test record: criteria count -1 is negative")},
+        ReasonCase{"FileNameLeavesItsFolder",
+                   [] { return testing::WrapBody(FileEntry("../x", 1, 1)); },
+                   LoadTestStatus::Failed,
+                   Says("bad field in embedded file 2 of 2 (\"../x\"): the name leaves its "
+                        "folder")},
+        ReasonCase{"RecordsAboveTheBound",
+                   [] {
+                       return testing::WrapBody(BodyWith([](auto& b) {
+                           b.Int(1);
+                           b.Byte(1).Text(std::string(tvf::kMaxRecordBytes, 'x'));
+                       }));
+                   },
+                   LoadTestStatus::Failed,
+                   Says("the test and its tasks take more than 64 MiB, more than the program "
+                        "holds (in task 1 of 1)")},
+        // 32 MB of empty paragraphs pack into a file of some tens of kilobytes.
+        ReasonCase{"QuestionOf32MBOfParagraphs",
+                   [] {
+                       std::string question = "{\\rtf1 ";
+                       while (question.size() < 32u << 20)
+                           question += "\\par";
+                       question += "}";
+                       auto file = testing::WrapBody(BodyWith([&](auto& b) {
+                           b.Int(1).Byte(7).Text(question);
+                           b.Text("").Text("").Int(1).Int(0).Text("").Text("").Int(0).Text("");
+                           b.Int(0).Text("").Byte(0).Byte(0).Int(0).Byte(0).Int(0);
+                       }));
+                       EXPECT_LT(file.size(), 100'000u);
+                       return file;
+                   },
+                   LoadTestStatus::Failed,
+                   Says("task 1 of 1: its rich texts are too large to show: 0 characters, "
+                        "8388607 paragraphs, lines or cells and 8388608 control words (at most "
+                        "500000, 20000 and 50000)")}),
+    testing::CaseName);
+
 TEST_F(LoaderTest, NegativeCountsOfTasksThemesAndFilesGiveNoEntries) {
     const auto body = [] {
         testing::BodyBuilder b = RecordHead();
@@ -427,11 +582,14 @@ TEST_F(LoaderTest, NegativeCountsOfTasksThemesAndFilesGiveNoEntries) {
 }
 
 TEST_F(LoaderTest, BytesAfterTheLastFileAreNeverRead) {
-    const auto body =
-        BodyWith([](auto& b) { b.Int(0).Int(1).Text("a.txt").Int(2).Raw("hi").Raw("junk"); });
-    const LoadTestOutcome loaded = Load(WriteFile(testing::WrapBody(body)));
-    ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
-    EXPECT_EQ(fs::file_size(loaded.Test->TempDir + "a.txt"), 2u);
+    // Also when they go on for longer than is worth inflating to the end.
+    for (const std::string& trailing : {std::string("junk"), std::string(20u << 20, '\0')}) {
+        const auto body = BodyWith(
+            [&](auto& b) { b.Int(0).Int(1).Text("a.txt").Int(2).Raw("hi").Raw(trailing); });
+        const LoadTestOutcome loaded = Load(WriteFile(testing::WrapBody(body)));
+        ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded) << loaded.Reason;
+        EXPECT_EQ(fs::file_size(loaded.Test->TempDir + "a.txt"), 2u);
+    }
 }
 
 } // namespace

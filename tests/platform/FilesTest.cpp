@@ -21,6 +21,24 @@ TEST(FileOutputStreamTest, NeverWritesThroughAPlantedLink) {
     EXPECT_EQ(testing::ReadWholeFile(folder.File("victim")), "untouched");
 }
 
+TEST(FileOutputStreamTest, ZerosWrittenAsHolesReadBackAsZeros) {
+    const testing::TempFolder folder;
+    for (const bool endsInZeros : {false, true}) {
+        const std::string path = folder.File(endsInZeros ? "tail" : "inside");
+        FileOutputStream file(path);
+        file.Write(reinterpret_cast<const uint8_t*>("ab"), 2);
+        file.WriteZeros(5);
+        if (!endsInZeros)
+            file.Write(reinterpret_cast<const uint8_t*>("c"), 1);
+        else
+            file.WriteZeros(1 << 20);
+        file.Close();
+        const std::string expected = endsInZeros ? "ab" + std::string(5 + (1 << 20), '\0')
+                                                 : "ab" + std::string(5, '\0') + "c";
+        EXPECT_EQ(testing::ReadWholeFile(path), expected) << path;
+    }
+}
+
 struct NameCase {
     std::string Name;
     bool Plain;

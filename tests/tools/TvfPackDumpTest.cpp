@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "pack DIR/t.json -o DIR/o.tvf", "not a plain file name"},
         ErrorCase{"NumberCount", "{\"Tasks\": [{\"Kind\": 6, \"NumberCount\": 6}]}",
                   "pack DIR/t.json -o DIR/o.tvf", "NumberCount: 1 to 5"},
-        ErrorCase{"NotATest", "", "dump DIR/junk.tvf", "Неверный тип файла с тестом!"},
+        ErrorCase{"NotATest", "", "dump DIR/junk.tvf", "junk.tvf: not a test file"},
         ErrorCase{"NoSuchTest", "", "dump DIR/absent.tvf", "no such file"},
         ErrorCase{"UnknownCommand", "", "frobnicate", "unknown command"}),
     testing::CaseName);
@@ -148,8 +148,18 @@ TEST_F(TvfTest, PasswordProtectedTestNeedsTheRightPassword) {
     EXPECT_NE(none.Out.find("--password"), std::string::npos);
     const ShellRun wrong = Shell(Tool() + " dump " + m_dir + "t.tvf --password нет 2>&1");
     EXPECT_NE(wrong.Status, 0);
-    EXPECT_NE(wrong.Out.find("Неверный пароль!"), std::string::npos);
+    EXPECT_NE(wrong.Out.find("t.tvf: wrong password"), std::string::npos);
     EXPECT_EQ(Shell(Tool() + " dump " + m_dir + "t.tvf --password Секрет").Status, 0);
+}
+
+TEST_F(TvfTest, ATestCutShortIsNamedWithTheByteItEndsAt) {
+    std::ofstream(m_dir + "t.json") << R"({"Title": "Тест", "Tasks": [{"Kind": 1}]})";
+    ASSERT_EQ(Shell(Tool() + " pack " + m_dir + "t.json -o " + m_dir + "t.tvf").Status, 0);
+    std::filesystem::resize_file(m_dir + "t.tvf", 40);
+    const ShellRun cut = Shell(Tool() + " dump " + m_dir + "t.tvf 2>&1");
+    EXPECT_NE(cut.Status, 0);
+    EXPECT_NE(cut.Out.find("t.tvf: truncated at byte 40: the file ends in "), std::string::npos)
+        << cut.Out;
 }
 
 } // namespace

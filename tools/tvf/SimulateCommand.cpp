@@ -287,8 +287,7 @@ std::unique_ptr<TTest> OpenTest(const std::string& path, const ToolScript& scrip
                         ": the test has an opening password and the script gives none "
                         "(\"open_password\")"};
     if (loaded.Status != LoadTestStatus::Loaded) {
-        const std::string why =
-            loaded.Result.Message() ? loaded.Result.MessageText() : "no such test file";
+        const std::string why = loaded.Reason.empty() ? "no such test file" : loaded.Reason;
         throw ToolError{"cannot open " + path + ": " + why};
     }
     tasks = std::move(loaded.Tasks);

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Showing the largest task the loader lets through: how far the memory of
+// the station rises when such a question is loaded into a rich-text area and
+// laid out 760 pixels wide.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_ShowBoundBench
+//
+// Each shape sits at the loader's limits for one task (tvf::kMaxShown...),
+// measured in a child process of its own that does nothing else. Together
+// with the 64 MiB the test's records may hold, the goal is to stay under
+// 256 MiB above the program. The shape of alternating runs takes about a
+// minute to show on this machine: many runs are slow to show, apart from
+// what they cost in memory.
+#include "model/TestFileFormat.h"
+#include "richtext/RichTextCost.h"
+#include "ui/richtext/RichTextArea.h"
+#include "ui/richtext/RichTextRoutines.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace tevrix;
+
+namespace {
+
+constexpr double kGoalMiB = 256 - 64;
+
+std::string Repeat(const std::string& part, uint64_t times) {
+    std::string all;
+    all.reserve(part.size() * times);
+    for (uint64_t i = 0; i < times; ++i)
+        all += part;
+    return all;
+}
+
+struct Shape {
+    const char* Title;
+    RichText Text;
+};
+
+Shape MakeShape(int index) {
+    switch (index) {
+    case 0:
+        return {"empty paragraphs", {"{\\rtf1 " + Repeat("\\par", tvf::kMaxShownBreaks - 1) + "}"}};
+    case 1:
+        return {"alternating bold runs",
+                {"{\\rtf1 " + Repeat("\\b a\\b0 b", tvf::kMaxShownControls / 2 - 1) + "}"}};
+    default:
+        return {"plain text in lines of 80",
+                {Repeat(std::string(78, 'x') + "\r\n", tvf::kMaxShownCharacters / 80)}};
+    }
+}
+
+long StatusKiB(const char* pattern) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = -1;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, pattern, &kib) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kib;
+}
+
+// In the child: the peak above what it held before showing, in KiB.
+long ShowOnly(int index) {
+    const Shape shape = MakeShape(index);
+    RichTextArea area;
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    const long before = StatusKiB("VmRSS: %ld kB");
+    LoadRichText(shape.Text, area);
+    area.document()->setTextWidth(760);
+    area.document()->documentLayout()->documentSize();
+    return StatusKiB("VmHWM: %ld kB") - before;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--show-only") {
+        std::printf("%ld\n", ShowOnly(std::atoi(argv[2])));
+        return 0;
+    }
+    bool met = true;
+    for (int index = 0; index < 3; ++index) {
+        const Shape shape = MakeShape(index);
+        const RichTextCost cost = MeasureRichText(shape.Text);
+        const std::string command = std::string(argv[0]) + " --show-only " + std::to_string(index);
+        FILE* child = popen(command.c_str(), "r");
+        long kib = -1;
+        if (!child || std::fscanf(child, "%ld", &kib) != 1)
+            kib = -1;
+        if (child)
+            pclose(child);
+        const double mib = kib / 1024.0;
+        met = met && kib >= 0 && mib < kGoalMiB;
+        std::printf("%-26s %8zu bytes (%llu characters, %llu breaks, %llu control words): "
+                    "%.1f MiB above the program (goal < %.0f)\n",
+                    shape.Title, shape.Text.Bytes.size(),
+                    static_cast<unsigned long long>(cost.Characters),
+                    static_cast<unsigned long long>(cost.Breaks),
+                    static_cast<unsigned long long>(cost.Controls), mib, kGoalMiB);
+    }
+    std::printf("%s\n", met ? "goal met" : "goal missed");
+    return met ? 0 : 1;
+}
