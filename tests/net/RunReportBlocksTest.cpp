@@ -88,5 +88,56 @@ TEST(RunReportBlocksTest, ResultBlockIsTheResultRecordStream) {
     EXPECT_EQ(AsString(ResultRecordBlock(record)), testing::RecordBytes(record));
 }
 
+TEST(RunReportBlocksReadTest, EachBlockReadsBackAsItWasWritten) {
+    const TResultTest record = StartedRecord();
+    const InfoBeginReport begin = ReadInfoBeginBlock(InfoBeginBlock(kRunId, record));
+    EXPECT_EQ(begin.RunId, kRunId);
+    EXPECT_EQ(begin.UserName, "Иванов Иван");
+    EXPECT_EQ(begin.UserGroup, "10 А");
+    EXPECT_EQ(begin.ComputerName, "CLASS-PC7");
+    EXPECT_EQ(begin.ComputerUserName, "pupil");
+    EXPECT_EQ(begin.TestTitle, "Дроби");
+    EXPECT_EQ(begin.TestFileName, "C:\\Tests\\drobi.tvf");
+    EXPECT_EQ(begin.TestFileCRC, 0xDEADBEEF);
+    EXPECT_EQ(begin.TestUId, record.TestUId);
+    EXPECT_EQ(begin.TaskCount, 20);
+    EXPECT_EQ(begin.MaxScore, record.MaxScore);
+
+    TResultTest counts = record;
+    counts.DoneCount = 3;
+    counts.RightCount = 2;
+    counts.WrongCount = 1;
+    counts.NoAnswerCount = 0;
+    counts.Score = 2.75;
+    counts.AskedMaxScore = 4;
+    const InfoProcessReport progress = ReadInfoProcessBlock(InfoProcessBlock(kRunId, true, counts));
+    EXPECT_EQ(progress.RunId, kRunId);
+    EXPECT_TRUE(progress.ServerProgressFlag);
+    EXPECT_EQ(progress.DoneCount, 3);
+    EXPECT_EQ(progress.RightCount, 2);
+    EXPECT_EQ(progress.WrongCount, 1);
+    EXPECT_EQ(progress.Score, 2.75);
+    EXPECT_EQ(progress.AskedMaxScore, 4);
+
+    const TResultTest sample = testing::SampleRecord();
+    EXPECT_EQ(testing::RecordBytes(ReadResultRecordBlock(ResultRecordBlock(sample))),
+              testing::RecordBytes(sample));
+}
+
+TEST(RunReportBlocksReadTest, ABlockThatEndsEarlyOrRunsOnOrHasANegativeTextDoesNotParse) {
+    std::vector<uint8_t> progress = InfoProcessBlock(kRunId, false, StartedRecord());
+    std::vector<uint8_t> shorter(progress.begin(), progress.end() - 1);
+    std::vector<uint8_t> longer = progress;
+    longer.push_back(0);
+    std::vector<uint8_t> negative = progress;
+    negative[3] = 0xFF; // the RunId's length, now negative
+    for (const auto& block : {shorter, longer, negative})
+        EXPECT_THROW(ReadInfoProcessBlock(block), FormatError);
+    std::vector<uint8_t> result = ResultRecordBlock(testing::SampleRecord());
+    result.push_back(1);
+    EXPECT_THROW(ReadResultRecordBlock(result), FormatError);
+    EXPECT_THROW(ReadInfoBeginBlock(std::vector<uint8_t>(10, 0)), FormatError);
+}
+
 } // namespace
 } // namespace tevrix

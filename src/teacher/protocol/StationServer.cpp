@@ -101,8 +101,14 @@ void StationServer::Serve() {
         pollfd entries[2] = {{m_listener, POLLIN, 0}, {m_stop.Descriptor(), POLLIN, 0}};
         if (::poll(entries, 2, -1) < 0 && errno != EINTR)
             throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-        if (entries[1].revents != 0)
+        if (entries[1].revents != 0) {
+            // Stations that connected before the stop have sent their
+            // reports already and wait for nothing: they are read, not
+            // dropped with the queue of the listening socket.
+            while (Accept()) {
+            }
             break;
+        }
         if (entries[0].revents != 0)
             Accept();
     }
@@ -110,7 +116,7 @@ void StationServer::Serve() {
     m_ended.wait(lock, [this] { return m_connections == 0; });
 }
 
-void StationServer::Accept() {
+bool StationServer::Accept() {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     const int fd = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&peer), &length,
@@ -121,14 +127,14 @@ void StationServer::Accept() {
             Log(std::string("cannot accept a connection: ") + std::strerror(errno));
             ::usleep(100'000);
         }
-        return;
+        return false;
     }
     const auto* address = reinterpret_cast<const sockaddr*>(&peer);
     std::string text = AddressText(address);
     if (!m_allowed.Allows(address)) {
         ::close(fd);
         Log(text + ": refused: not in the allowed networks");
-        return;
+        return true;
     }
     {
         const std::lock_guard lock(m_mutex);
@@ -136,7 +142,7 @@ void StationServer::Accept() {
             ::close(fd);
             Log(text + ": refused: " + std::to_string(m_connections) +
                 " connections at once already");
-            return;
+            return true;
         }
         ++m_connections;
     }
@@ -148,6 +154,7 @@ void StationServer::Accept() {
         const std::lock_guard lock(m_mutex);
         --m_connections;
     }
+    return true;
 }
 
 void StationServer::ServeConnection(int fd, std::string address) {

@@ -41,7 +41,8 @@ public:
     void Stop() { m_stop.Cancel(); }
 
 private:
-    void Accept();
+    // Accepts one connection; false when none was waiting.
+    bool Accept();
     void ServeConnection(int fd, std::string address);
 
     TestFolder& m_tests;

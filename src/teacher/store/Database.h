@@ -41,6 +41,12 @@ private:
     std::vector<std::optional<std::string>> m_columns;
 };
 
+// A statement and its parameters, to be run later.
+struct SqlStatement {
+    std::string Sql;
+    std::vector<SqlValue> Parameters;
+};
+
 // Which SQL the database speaks where the two differ (column types only;
 // the statements themselves are written once, for both).
 enum class SqlDialect { Sqlite, Postgres };
@@ -60,6 +66,13 @@ public:
     // writer comes between its reading and its writing.
     virtual void BeginWrite() = 0;
     void Commit() { Execute("COMMIT"); }
+    // Runs statements whose answers are not needed, in order; throws at the
+    // first failure. A database server gets them all at once (one round
+    // trip), a file database one after the other.
+    virtual void RunAll(const std::vector<SqlStatement>& statements) {
+        for (const SqlStatement& statement : statements)
+            Query(statement.Sql, statement.Parameters);
+    }
     // After a failure: ends a transaction left open and, when the
     // connection was lost, connects again, so the next transaction can run.
     virtual void Recover() = 0;

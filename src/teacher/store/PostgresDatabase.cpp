@@ -118,6 +118,46 @@ std::vector<SqlRow> PostgresDatabase::Query(const std::string& sql,
     return rows;
 }
 
+void PostgresDatabase::RunAll(const std::vector<SqlStatement>& statements) {
+    if (PQenterPipelineMode(m_connection) != 1)
+        throw DatabaseError(PQerrorMessage(m_connection));
+    std::string error;
+    for (const SqlStatement& statement : statements) {
+        const Parameters sent(statement.Parameters);
+        if (PQsendQueryParams(
+                m_connection, statement.Sql.c_str(), static_cast<int>(statement.Parameters.size()),
+                nullptr, sent.Values.data(), sent.Lengths.data(), sent.Formats.data(), 0) != 1) {
+            error = PQerrorMessage(m_connection);
+            break;
+        }
+    }
+    if (PQpipelineSync(m_connection) != 1 && error.empty())
+        error = PQerrorMessage(m_connection);
+    // Each statement's answer is followed by a null; the sync's ends them.
+    // A lost connection gives nulls only: they are counted, not waited out.
+    size_t nulls = 0;
+    for (;;) {
+        PGresult* result = PQgetResult(m_connection);
+        if (!result) {
+            if (PQstatus(m_connection) == CONNECTION_BAD || ++nulls > statements.size() + 1) {
+                if (error.empty())
+                    error = PQerrorMessage(m_connection);
+                break;
+            }
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_FATAL_ERROR && error.empty())
+            error = PQresultErrorMessage(result);
+        PQclear(result);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    PQexitPipelineMode(m_connection);
+    if (!error.empty())
+        throw DatabaseError(error.empty() ? "a statement failed" : error);
+}
+
 void PostgresDatabase::Recover() {
     if (PQstatus(m_connection) == CONNECTION_BAD)
         PQreset(m_connection);

@@ -22,6 +22,9 @@ public:
     std::vector<SqlRow> Query(const std::string& sql,
                               const std::vector<SqlValue>& parameters) override;
     void BeginWrite() override { Execute("BEGIN"); }
+    // In libpq's pipeline mode: every statement sent before the first answer
+    // is read.
+    void RunAll(const std::vector<SqlStatement>& statements) override;
     void Recover() override;
 
 private:

@@ -120,18 +120,68 @@ int64_t ReportStore::Store(const ReportOrigin& origin, const std::string& comman
     return job.Stored.Id;
 }
 
-void ReportStore::Write(Job& job) {
+namespace {
+
+// Takes the statements of a report's rows instead of running them, so that
+// the statements of a whole batch reach the database together.
+class StatementRecorder final : public Database {
+public:
+    explicit StatementRecorder(SqlDialect dialect) : m_dialect(dialect) {}
+    SqlDialect Dialect() const override { return m_dialect; }
+    void Execute(const std::string& sql) override { Statements.push_back({sql, {}}); }
+    std::vector<SqlRow> Query(const std::string& sql,
+                              const std::vector<SqlValue>& parameters) override {
+        Statements.push_back({sql, parameters});
+        return {};
+    }
+    void BeginWrite() override {}
+    void Recover() override {}
+
+    std::vector<SqlStatement> Statements;
+
+private:
+    SqlDialect m_dialect;
+};
+
+// The ids of the next `count` reports, inside the writing transaction.
+std::vector<int64_t> ReserveReportIds(Database& db, size_t count) {
+    std::vector<int64_t> ids;
+    if (db.Dialect() == SqlDialect::Postgres) {
+        for (const SqlRow& row :
+             db.Query("SELECT nextval(pg_get_serial_sequence('reports', 'id')) FROM "
+                      "generate_series(1, $1)",
+                      {I(static_cast<int64_t>(count))}))
+            ids.push_back(row.Int(0));
+        return ids;
+    }
+    // The highest id SQLite ever gave; the transaction holds the file alone.
+    const std::vector<SqlRow> last =
+        db.Query("SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'reports'), 0)");
+    for (size_t i = 1; i <= count; ++i)
+        ids.push_back(last.at(0).Int(0) + static_cast<int64_t>(i));
+    return ids;
+}
+
+} // namespace
+
+void ReportStore::Write(const std::vector<Job*>& jobs) {
     Database& db = *m_database;
-    const StoredReport& stored = job.Stored;
-    const std::vector<SqlRow> rows = db.Query(
-        "INSERT INTO reports (received_at, station_address, command, run_id, accepted, "
-        "refusal, block_length, block) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
-        {stored.ReceivedAt, stored.StationAddress, stored.Command, stored.RunId,
-         I(stored.Accepted ? 1 : 0),
-         stored.Refusal.empty() ? SqlValue{nullptr} : SqlValue{stored.Refusal}, job.AnnouncedLength,
-         BlobOf(job.Block)});
-    job.Stored.Id = rows.at(0).Int(0);
-    (*job.FillRows)(db, job.Stored.Id);
+    const std::vector<int64_t> ids = ReserveReportIds(db, jobs.size());
+    StatementRecorder statements(db.Dialect());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = *jobs[i];
+        const StoredReport& stored = job.Stored;
+        job.Stored.Id = ids.at(i);
+        statements.Query(
+            "INSERT INTO reports (id, received_at, station_address, command, run_id, accepted, "
+            "refusal, block_length, block) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            {stored.Id, stored.ReceivedAt, stored.StationAddress, stored.Command, stored.RunId,
+             I(stored.Accepted ? 1 : 0),
+             stored.Refusal.empty() ? SqlValue{nullptr} : SqlValue{stored.Refusal},
+             job.AnnouncedLength, BlobOf(job.Block)});
+        (*job.FillRows)(statements, stored.Id);
+    }
+    db.RunAll(statements.Statements);
 }
 
 void ReportStore::WriteBatch(const std::vector<Job*>& batch) {
@@ -139,8 +189,7 @@ void ReportStore::WriteBatch(const std::vector<Job*>& batch) {
     Database& db = *m_database;
     try {
         db.BeginWrite();
-        for (Job* job : batch)
-            Write(*job);
+        Write(batch);
         db.Commit();
         return;
     } catch (const std::exception&) {
@@ -149,7 +198,7 @@ void ReportStore::WriteBatch(const std::vector<Job*>& batch) {
     for (Job* job : batch) {
         try {
             db.BeginWrite();
-            Write(*job);
+            Write({job});
             db.Commit();
         } catch (...) {
             db.Recover();
@@ -200,12 +249,12 @@ void InsertResultTasks(Database& db, int64_t reportId, const TResultTest& record
             sql += (i == first ? "" : ", ") + std::string("(");
             for (size_t column = 1; column <= 6; ++column)
                 sql += "$" + std::to_string(n + column) + (column < 6 ? ", " : ")");
-            const SqlValue answer = i < record.AnswerMask.size() ? SqlValue{record.AnswerMask[i]}
-                                                                  : SqlValue{nullptr};
-            values.insert(values.end(), {reportId, I(static_cast<int64_t>(i)),
-                                         Value(Entry(record.ResultMask, i)),
-                                         Value(Entry(record.TimeMask, i)), answer,
-                                         Value(Entry(record.PenaltyMask, i))});
+            const SqlValue answer =
+                i < record.AnswerMask.size() ? SqlValue{record.AnswerMask[i]} : SqlValue{nullptr};
+            values.insert(values.end(),
+                          {reportId, I(static_cast<int64_t>(i)), Value(Entry(record.ResultMask, i)),
+                           Value(Entry(record.TimeMask, i)), answer,
+                           Value(Entry(record.PenaltyMask, i))});
         }
         db.Query(sql, values);
     }

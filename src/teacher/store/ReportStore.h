@@ -107,7 +107,8 @@ private:
                   const std::string& refusal, const Fill& fill);
     // The pending reports in one transaction, or each alone when that fails.
     void WriteBatch(const std::vector<Job*>& batch);
-    void Write(Job& job);
+    // The statements of `jobs`, sent together, in the transaction under way.
+    void Write(const std::vector<Job*>& jobs);
 
     std::mutex m_mutex; // the database connection
     std::unique_ptr<Database> m_database;

@@ -61,15 +61,15 @@ void ReportRuns(int port, const std::atomic<bool>& stop, int station) {
     }
 }
 
-class KillTest : public ::testing::TestWithParam<DatabaseKind> {
+class TeacherCrash : public ::testing::TestWithParam<DatabaseKind> {
 protected:
-    KillTest() : m_url(NewDatabaseUrl(GetParam(), m_folder)) {}
+    TeacherCrash() : m_url(NewDatabaseUrl(GetParam(), m_folder)) {}
 
     TempFolder m_folder;
     std::string m_url;
 };
 
-TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
+TEST_P(TeacherCrash, EveryReportWhoseQuitWasReadSurvivesAKill) {
     std::mt19937 random(20251213);
     std::string logs;
     for (int round = 0; round < kRounds; ++round) {
@@ -122,7 +122,7 @@ TEST_P(KillTest, EveryReportWhoseQuitWasReadSurvivesAKill) {
     EXPECT_EQ(torn.at(0).Int(0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, KillTest,
+INSTANTIATE_TEST_SUITE_P(Databases, TeacherCrash,
                          ::testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
                          DatabaseName);
 
