@@ -32,14 +32,6 @@
 namespace tevrix {
 namespace {
 
-RunCounter CounterIn(const std::string& storePath) {
-    const std::string folder =
-        storePath.empty()
-            ? std::string()
-            : (std::filesystem::path(storePath).parent_path() / "RunMarkers").string();
-    return RunCounter(UserStore(storePath), RebootMarkers(folder, CurrentBootId()));
-}
-
 QTimer* NewTimer(QObject* parent, int intervalMs, const char* name) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(name);
@@ -54,7 +46,7 @@ SessionController::SessionController(SessionWindowParts parts, StationPlaces pla
     : QObject(parent),
       m_parts(std::move(parts)),
       m_places(std::move(places)),
-      m_counter(CounterIn(m_places.UserStorePath)),
+      m_counter(RunCounter::ForStore(m_places.UserStorePath)),
       m_connector(NetTimeouts{}, &m_cancel),
       m_client(m_connector, TextLocale{}),
       m_reporter(m_client, m_settings, *this, &RunOffThread),
@@ -226,7 +218,8 @@ void SessionController::HoldExclusiveMode() {
     if (!m_exclusive)
         return;
     QWidget& window = m_parts.Window;
-    if (window.isMinimized() || !window.isFullScreen())
+    const bool lost = window.isMinimized() || !window.isFullScreen();
+    if (lost)
         window.showFullScreen();
     // Another program took the keyboard: take it back, for the modal window
     // of the moment when one is open.
@@ -236,6 +229,29 @@ void SessionController::HoldExclusiveMode() {
             front = &window;
         front->raise();
         front->activateWindow();
+    } else if (lost) {
+        RaiseRunWindows();
+    }
+}
+
+void SessionController::RaiseRunWindows() {
+    // The full-screen window came back over the run's other windows (the
+    // enlarged picture, a viewer): they go in front of it again, the modal
+    // one of the moment last, so that it keeps the keyboard.
+    QWidget& window = m_parts.Window;
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || other == modal || !other->isVisible())
+            continue;
+        const QWidget* owner = other->parentWidget();
+        while (owner != nullptr && owner != &window)
+            owner = owner->parentWidget();
+        if (owner == &window)
+            other->raise();
+    }
+    if (modal != nullptr) {
+        modal->raise();
+        modal->activateWindow();
     }
 }
 

@@ -144,6 +144,8 @@ public:
     const EndSound& Sound() const { return *m_endSound; }
 
 private:
+    // Puts the run's other visible windows back in front of the main window.
+    void RaiseRunWindows();
     // The message of a core operation's outcome, when it has one.
     void ShowOutcome(const Outcome& outcome);
     // Runs `call` on the window's thread, from a worker thread or from that
