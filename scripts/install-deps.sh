@@ -16,7 +16,7 @@ packages=(
   gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav timgm6mb-soundfont
   libwmf-dev libemf2svg-dev
   fonts-urw-base35
-  xvfb xauth fonts-dejavu-core fonts-liberation
+  xvfb xauth fonts-dejavu-core fonts-liberation openbox xdotool x11-utils
   scdoc dpkg-dev file desktop-file-utils shared-mime-info bash-completion
   xdg-user-dirs
 )

@@ -221,38 +221,36 @@ void SessionController::HoldExclusiveMode() {
     const bool lost = window.isMinimized() || !window.isFullScreen();
     if (lost)
         window.showFullScreen();
-    // Another program took the keyboard: take it back, for the modal window
-    // of the moment when one is open.
-    if (QApplication::activeWindow() == nullptr) {
-        QWidget* front = QApplication::activeModalWidget();
-        if (front == nullptr)
-            front = &window;
-        front->raise();
-        front->activateWindow();
-    } else if (lost) {
-        RaiseRunWindows();
-    }
+    // Another program took the keyboard, or the window came back over the
+    // run's other windows: all of them go in front again.
+    if (lost || QApplication::activeWindow() == nullptr)
+        BringRunToFront();
 }
 
-void SessionController::RaiseRunWindows() {
-    // The full-screen window came back over the run's other windows (the
-    // enlarged picture, a viewer): they go in front of it again, the modal
-    // one of the moment last, so that it keeps the keyboard.
+void SessionController::BringRunToFront() {
+    // The main window first, then the run's other visible windows (the
+    // enlarged picture, a viewer) over it, the modal one of the moment last;
+    // the last one raised takes the keyboard.
     QWidget& window = m_parts.Window;
     QWidget* modal = QApplication::activeModalWidget();
+    QWidget* front = &window;
+    window.raise();
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &window || other == modal || !other->isVisible())
             continue;
         const QWidget* owner = other->parentWidget();
         while (owner != nullptr && owner != &window)
             owner = owner->parentWidget();
-        if (owner == &window)
+        if (owner == &window) {
             other->raise();
+            front = other;
+        }
     }
     if (modal != nullptr) {
         modal->raise();
-        modal->activateWindow();
+        front = modal;
     }
+    front->activateWindow();
 }
 
 void SessionController::RestoreWindowPlacement() {
