@@ -786,6 +786,8 @@ void TaskAreaWidgetTest::StartPictureStaysUntilTheFirstTask() {
 void TaskAreaWidgetTest::ListsShareOneWidthAndHoldNothingUnused() {
     F().Show(testing::VariantTask(TaskKind::tkOrdering, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     F().Show(testing::VariantTask(TaskKind::tkTrueFalse, {1, 0, 1}));
+    // A list fits itself to its new entries a moment later.
+    QTest::qWait(100);
     auto* grid = F().Find<VariantGrid>("GridPanel");
     const int width = grid->At(0).List->width();
     for (int slot = 0; slot < grid->RowsInUse(); ++slot) {
