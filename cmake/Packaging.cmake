@@ -51,6 +51,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt Multimedia plays sound through GStreamer plugins it loads at run time:
 # WAV needs the good plugins, MP3 and MP4 in tasks the libav ones.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, gstreamer1.0-libav")
+# Qt's own dialogs and buttons (Open, colours, OK and Cancel) speak the pupil's
+# language from Qt's catalogues, which Qt reads at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

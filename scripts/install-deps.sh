@@ -11,11 +11,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gettext python3-markdown
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
+  qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav timgm6mb-soundfont
   libwmf-dev libemf2svg-dev
   fonts-urw-base35
-  xvfb xauth fonts-dejavu-core fonts-liberation
+  xvfb xauth fonts-dejavu-core fonts-liberation x11-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi xdotool openbox
   scdoc dpkg-dev file desktop-file-utils shared-mime-info bash-completion
   librsvg2-bin appstream lintian libglib2.0-bin

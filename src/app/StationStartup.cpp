@@ -3,6 +3,7 @@
 
 #include "app/StationCommandLine.h"
 #include "config/SettingsFile.h"
+#include "config/StaleTemporaries.h"
 #include "config/UserStore.h"
 #include "text/InterfaceLanguage.h"
 #include "ui/StudentMainForm.h"
@@ -47,6 +48,7 @@ StationLaunch PrepareStation(int argc, const char* const* argv) {
         // left them in /etc, are the pupil's until changed.
         PrepareStationFolder(launch.Folders, {std::string(kSystemConfigDir) + kConfigFileName,
                                               std::string(kSystemConfigDir) + "language.txt"});
+        RemoveStationTemporaries(launch.Folders.Station, UserStore::ForCurrentUser().Path());
     }
     return launch;
 }

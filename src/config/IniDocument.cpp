@@ -60,7 +60,7 @@ bool HasLineBreak(std::string_view text) {
 }
 
 bool IsWritableName(std::string_view name) {
-    return !name.empty() && Trim(name) == name && !HasLineBreak(name) && FitsCp1251(name);
+    return !name.empty() && Trim(name) == name && !HasLineBreak(name);
 }
 
 bool IsWritableKey(std::string_view key) {
@@ -70,19 +70,36 @@ bool IsWritableKey(std::string_view key) {
 
 // The value as it goes into the file, or nothing when it would not read back.
 std::optional<std::string> EncodeValue(std::string_view value) {
-    if (HasLineBreak(value) || !FitsCp1251(value) ||
-        CharacterCount(value) > IniDocument::kMaxValueLength)
+    if (HasLineBreak(value) || CharacterCount(value) > IniDocument::kMaxValueLength)
         return std::nullopt;
     if (Trim(value) != value || IsQuoted(value))
         return "\"" + std::string(value) + "\"";
     return std::string(value);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool HasNonAscii(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
 } // namespace
 
 IniDocument IniDocument::FromBytes(std::string_view bytes) {
     IniDocument document;
-    const std::string text = Cp1251ToUtf8(bytes);
+    std::string text;
+    if (bytes.starts_with(kByteOrderMark)) {
+        document.m_encoding = Encoding::Utf8WithBom;
+        text = bytes.substr(kByteOrderMark.size());
+    } else if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+        document.m_encoding = Encoding::Utf8;
+        text = bytes;
+    } else {
+        text = Cp1251ToUtf8(bytes);
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -101,7 +118,16 @@ std::string IniDocument::ToBytes() const {
     std::string text;
     for (const std::string& line : m_lines)
         text += line + "\r\n";
+    switch (m_encoding) {
+    case Encoding::Utf8WithBom: return std::string(kByteOrderMark) + text;
+    case Encoding::Utf8: return text;
+    case Encoding::Windows1251: break;
+    }
     return Utf8ToCp1251(text);
+}
+
+bool IniDocument::Holds(std::string_view text) const {
+    return m_encoding != Encoding::Windows1251 || FitsCp1251(text);
 }
 
 std::optional<IniDocument::SectionRange> IniDocument::FindSection(std::string_view section) const {
@@ -159,7 +185,8 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
 bool IniDocument::WriteValue(std::string_view section, std::string_view key,
                              std::string_view value) {
     const std::optional<std::string> encoded = EncodeValue(value);
-    if (!IsWritableName(section) || !IsWritableKey(key) || !encoded)
+    if (!IsWritableName(section) || !IsWritableKey(key) || !encoded || !Holds(section) ||
+        !Holds(key) || !Holds(value))
         return false;
     const auto range = FindSection(section);
     if (!range) {

@@ -22,15 +22,24 @@ namespace tevrix {
 //     kMaxValueLength characters;
 //   - writing replaces a value in place and keeps every other line (comments,
 //     foreign sections and keys, blank lines) where it was.
-// Text is UTF-8 inside, Windows-1251 in the file, lines end with CR LF.
+// Text is UTF-8 inside and Windows-1251 in the file, lines end with CR LF.
+// A file an editor saved as UTF-8 (with a byte-order mark, or without one
+// but holding non-ASCII bytes that are valid UTF-8, which Cyrillic
+// Windows-1251 text practically never is) is read as UTF-8 and written back
+// so.
 class IniDocument {
 public:
     static constexpr size_t kMaxValueLength = 2047;
 
-    // From the bytes of a file in Windows-1251 (lines ending in CR LF or LF).
+    enum class Encoding { Windows1251, Utf8, Utf8WithBom };
+
+    // From the bytes of a file (lines ending in CR LF or LF), in the
+    // encoding they show.
     static IniDocument FromBytes(std::string_view bytes);
-    // Windows-1251, every line ended by CR LF.
+    // In the encoding the document was read in (Windows-1251 for a new
+    // one), every line ended by CR LF.
     std::string ToBytes() const;
+    Encoding FileEncoding() const { return m_encoding; }
 
     // The value of the key, or nothing when the section, the key or its '='
     // is missing.
@@ -42,7 +51,7 @@ public:
     // Returns false and changes nothing when the names or the value could
     // not be read back as given: a line break, blanks at the ends of a name,
     // '=' in a key or a key starting with '[' or ';', a value longer than
-    // kMaxValueLength, a character that Windows-1251 cannot hold. A value
+    // kMaxValueLength, a character that the file's encoding cannot hold. A value
     // with blanks at its ends or with matching quotes around it is written
     // inside double quotes, so that it reads back unchanged.
     bool WriteValue(std::string_view section, std::string_view key, std::string_view value);
@@ -61,7 +70,11 @@ private:
     std::optional<SectionRange> FindSection(std::string_view section) const;
     std::optional<size_t> FindKey(const SectionRange& range, std::string_view key) const;
 
+    // Whether the file's encoding holds every character of `text`.
+    bool Holds(std::string_view text) const;
+
     std::vector<std::string> m_lines; // UTF-8, without line ends
+    Encoding m_encoding = Encoding::Windows1251;
 };
 
 } // namespace tevrix

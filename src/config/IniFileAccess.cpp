@@ -28,10 +28,15 @@ IniFileContent ReadIniFile(const std::string& path) {
 }
 
 bool WriteIniFile(const std::string& path, const IniDocument& document, FileAccess access) {
+    // A file of the user alone goes into a folder of the user alone.
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
-    if (!folder.empty())
+    if (!folder.empty() && access == FileAccess::OwnerOnly) {
+        if (!MakePrivateFolder(folder.string()))
+            return false;
+    } else if (!folder.empty()) {
         std::filesystem::create_directories(folder, error);
+    }
     if (error)
         return false;
     try {

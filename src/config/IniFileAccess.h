@@ -30,6 +30,6 @@ IniFileContent ReadIniFile(const std::string& path);
 // creating missing folders on the way. False when it could not be written;
 // the old file is then untouched.
 bool WriteIniFile(const std::string& path, const IniDocument& document,
-                  FileAccess access = FileAccess::Shared);
+                  FileAccess access = FileAccess::LikeFolder);
 
 } // namespace tevrix

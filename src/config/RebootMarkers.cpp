@@ -4,9 +4,6 @@
 #include "platform/Files.h"
 #include "text/Strings.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace tevrix {
 namespace {
 
@@ -58,9 +55,7 @@ bool RebootMarkers::Exists(std::string_view name) const {
 bool RebootMarkers::Create(std::string_view name) {
     if (m_folder.empty())
         return false;
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error)
+    if (!MakePrivateFolder(m_folder))
         return false;
     try {
         WriteFileAtomically(FilePath(name), m_bootId);

@@ -14,8 +14,8 @@ namespace tevrix {
 
 // The user store's subkey of the counts, one value per test named by its UId.
 inline constexpr const char* kRunCountSubkey = "CountRunTest";
-// The count assumed when the test's marker exists but its count is missing
-// or no number.
+// The count assumed when the test's marker exists but its count is no
+// number (a marker without any count counts as 0).
 inline constexpr int32_t kRunCountFallback = 100;
 // %d is the test's MaxRuns. The line break is blank, LF, CR, as it always was.
 inline constexpr const char* kCaptionRunLimit = N_("Внимание!");
@@ -31,11 +31,17 @@ public:
     // Counts in the current user's store, with the markers in the folder
     // "RunMarkers" beside the store's file and the kernel's boot id.
     static RunCounter ForCurrentUser();
+    // The counter of the store at `storePath`, with its markers beside it.
+    static RunCounter ForStore(const std::string& storePath);
+    // The folder of the markers of the store at `storePath` (empty for none).
+    static std::string MarkerFolder(const std::string& storePath);
 
     // Counts a start of the test with that UId and returns the number of
     // starts counted before this one since the computer started: 0 for the
-    // first start (which makes the test's marker), else the stored count (the
-    // fallback when it is unusable), which is then raised by one.
+    // first start (which makes the test's marker), else the stored count (0
+    // when there is none, the fallback when it is no number), which is then
+    // raised by one. A kill at any moment leaves the count before the start
+    // or the count after it.
     int32_t CountTestRun(const std::string& uid);
 
     // The check at the start of a run, with the test's UId and MaxRuns.

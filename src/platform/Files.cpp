@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Files.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +40,72 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The user's umask, as the kernel reports it (022 when it does not).
+mode_t CurrentUmask() {
+    FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status != nullptr) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask & 0777);
+}
+
+mode_t ModeFor(FileAccess access, const std::string& folder) {
+    struct stat info {};
+    if (access == FileAccess::OwnerOnly ||
+        (::stat(folder.c_str(), &info) == 0 && (info.st_mode & 077) == 0))
+        return 0600;
+    return 0666 & ~CurrentUmask();
+}
+
+bool IsTemporaryOf(std::string_view entry, std::string_view& target) {
+    constexpr size_t kSuffix = 7; // ".XXXXXX" of mkstemp
+    if (entry.size() <= kSuffix || entry[entry.size() - kSuffix] != '.')
+        return false;
+    for (const char c : entry.substr(entry.size() - kSuffix + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    target = entry.substr(0, entry.size() - kSuffix);
+    return true;
+}
+
 } // namespace
+
+bool MakePrivateFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & 0777) != 0700 && info.st_uid == ::getuid())
+        ::chmod(path.c_str(), 0700);
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder,
+                           const std::function<bool(std::string_view name)>& ours, int minimumAge) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        std::string_view target;
+        struct stat info {};
+        if (!IsTemporaryOf(name, target) || !ours(target) ||
+            ::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::getuid() || now - info.st_mtime < minimumAge)
+            continue;
+        removed += ::unlink(entry.path().c_str()) == 0;
+    }
+    return removed;
+}
 
 bool FileExists(const std::string& path) {
     struct stat info {};
@@ -142,8 +211,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, FileAc
     if (fd < 0)
         ThrowErrno(path, errno);
     int error = WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (error == 0 &&
-        (::fchmod(fd, access == FileAccess::OwnerOnly ? 0600 : 0644) != 0 || ::fsync(fd) != 0))
+    if (error == 0 && (::fchmod(fd, ModeFor(access, FolderOf(path))) != 0 || ::fsync(fd) != 0))
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
@@ -161,7 +229,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, FileAc
 }
 
 void AppendFileBytes(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                          ModeFor(FileAccess::LikeFolder, FolderOf(path)));
     if (fd < 0)
         ThrowErrno(path, errno);
     int error = WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -4,6 +4,7 @@
 #include "io/ByteStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,9 +61,25 @@ private:
 
 // Who may read a file the program writes.
 enum class FileAccess {
-    Shared,    // 0644: results, configuration
+    // As the folder it lies in: 0600 in a folder only its owner may enter (a
+    // pupil's own folders), else what the user's umask leaves of 0666 (a
+    // station's folder on a share, a teacher's result folder).
+    LikeFolder,
     OwnerOnly, // 0600: files that hold a password
 };
+
+// Creates `path` (and the folders above it that are missing) as a folder of
+// the current user alone: mode 0700, also when it was there before with
+// another mode. False when it is no folder afterwards.
+bool MakePrivateFolder(const std::string& path);
+
+// Removes what killed writers of WriteFileAtomically left beside their files
+// in `folder`: files named after a file for which `ours` is true followed by
+// '.' and six letters or digits, owned by the current user and not changed
+// for `minimumAge` seconds (so that a writer at work in another copy of the
+// program keeps its file). Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder,
+                           const std::function<bool(std::string_view name)>& ours, int minimumAge);
 
 // Replaces `path` with `bytes` so that a crash or a failure at any moment
 // leaves either the old file or the new one, never a torn one: the bytes go
@@ -70,10 +87,10 @@ enum class FileAccess {
 // over `path`, and the folder is flushed. Throws IoError; on failure the old
 // file is untouched and the temporary file removed.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         FileAccess access = FileAccess::Shared);
+                         FileAccess access = FileAccess::LikeFolder);
 
 // Appends `bytes` to the end of `path` with one write, creating the file when
-// missing, and flushes it to disk. Throws IoError; the file is closed in
+// missing (with the access of LikeFolder), and flushes it to disk. Throws IoError; the file is closed in
 // every case.
 void AppendFileBytes(const std::string& path, std::string_view bytes);
 

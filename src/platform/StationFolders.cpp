@@ -64,9 +64,8 @@ bool PrepareStationFolder(const StationFolders& folders,
                           const std::vector<std::string>& startingFiles) {
     if (!folders.Installed)
         return true;
-    std::error_code error;
-    std::filesystem::create_directories(folders.Station, error);
-    if (!IsDirectory(folders.Station))
+    // The folder of one pupil's files: nobody else may read them.
+    if (!MakePrivateFolder(folders.Station))
         return false;
     for (const std::string& file : startingFiles)
         CopyUnlessPresent(file, folders.Station);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/IdentityCheck.h"
 
+#include "config/SettingsFile.h"
 #include "text/Format.h"
 #include "text/RegExp.h"
 #include "text/Strings.h"
@@ -46,7 +47,13 @@ IdentityCheckResult CheckIdentity(std::string_view name, std::string_view group,
 
     const bool nameFailed = !nameCheck.Passed;
     result.Failed = nameFailed ? IdentityField::Name : IdentityField::Group;
-    result.PatternError = nameFailed ? nameCheck.PatternError : groupCheck.PatternError;
+    // A pattern that does not compile is the settings' fault, not the
+    // pupil's: the message says which setting of which file to correct.
+    const std::string& error = nameFailed ? nameCheck.PatternError : groupCheck.PatternError;
+    if (!error.empty())
+        result.PatternError = locale.TrFormat(
+            "Шаблон %s в файле настроек %s не является правильным регулярным выражением: %s",
+            {nameFailed ? "UserNameExpression" : "UserGroupExpression", kConfigFileName, error});
     result.BalloonHeader = locale.Tr("Ошибка ввода!");
     // The line break is LF, CR, as the station has always written it.
     result.BalloonText =

@@ -34,8 +34,9 @@ struct IdentityCheckResult {
     // The balloon: "Ошибка ввода!" and the example of the failed field.
     std::string BalloonHeader;
     std::string BalloonText;
-    // When the failed field's pattern is not a valid regular expression: the
-    // engine's message, to be shown instead of the balloon. The pupil cannot
+    // When the failed field's pattern is not a valid regular expression: a
+    // message naming the setting, the configuration file and the engine's
+    // words, to be shown instead of the balloon. The pupil cannot
     // pass until the pattern is corrected in the settings.
     std::string PatternError;
 };

@@ -19,6 +19,10 @@ std::string Utf8ToCp1251(std::string_view text);
 // the text survives a round trip through a file in that code page.
 bool FitsCp1251(std::string_view text);
 
+// Whether `bytes` are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
 // Decodes one UTF-8 code point at `pos` and advances it; a malformed sequence
 // yields U+FFFD and advances by one byte.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);

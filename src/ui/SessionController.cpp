@@ -35,14 +35,6 @@
 namespace tevrix {
 namespace {
 
-RunCounter CounterIn(const std::string& storePath) {
-    const std::string folder =
-        storePath.empty()
-            ? std::string()
-            : (std::filesystem::path(storePath).parent_path() / "RunMarkers").string();
-    return RunCounter(UserStore(storePath), RebootMarkers(folder, CurrentBootId()));
-}
-
 QTimer* NewTimer(QObject* parent, int intervalMs, const char* name) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(name);
@@ -57,7 +49,7 @@ SessionController::SessionController(SessionWindowParts parts, StationPlaces pla
     : QObject(parent),
       m_parts(std::move(parts)),
       m_places(std::move(places)),
-      m_counter(CounterIn(m_places.UserStorePath)),
+      m_counter(RunCounter::ForStore(m_places.UserStorePath)),
       m_connector(NetTimeouts{}, &m_cancel),
       m_client(m_connector, TextLocale{}),
       m_reporter(m_client, m_settings, *this, &RunOffThread),
@@ -249,17 +241,39 @@ void SessionController::HoldExclusiveMode() {
     if (!m_exclusive)
         return;
     QWidget& window = m_parts.Window;
-    if (window.isMinimized() || !window.isFullScreen())
+    const bool lost = window.isMinimized() || !window.isFullScreen();
+    if (lost)
         window.showFullScreen();
-    // Another program took the keyboard: take it back, for the modal window
-    // of the moment when one is open.
-    if (QApplication::activeWindow() == nullptr) {
-        QWidget* front = QApplication::activeModalWidget();
-        if (front == nullptr)
-            front = &window;
-        front->raise();
-        front->activateWindow();
+    // Another program took the keyboard, or the window came back over the
+    // run's other windows: all of them go in front again.
+    if (lost || QApplication::activeWindow() == nullptr)
+        BringRunToFront();
+}
+
+void SessionController::BringRunToFront() {
+    // The main window first, then the run's other visible windows (the
+    // enlarged picture, a viewer) over it, the modal one of the moment last;
+    // the last one raised takes the keyboard.
+    QWidget& window = m_parts.Window;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* front = &window;
+    window.raise();
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || other == modal || !other->isVisible())
+            continue;
+        const QWidget* owner = other->parentWidget();
+        while (owner != nullptr && owner != &window)
+            owner = owner->parentWidget();
+        if (owner == &window) {
+            other->raise();
+            front = other;
+        }
     }
+    if (modal != nullptr) {
+        modal->raise();
+        front = modal;
+    }
+    front->activateWindow();
 }
 
 void SessionController::RestoreWindowPlacement() {

@@ -149,6 +149,9 @@ public:
     const EndSound& Sound() const { return *m_endSound; }
 
 private:
+    // Puts the main window and the run's other visible windows in front,
+    // in their order.
+    void BringRunToFront();
     // The message of a core operation's outcome, when it has one.
     void ShowOutcome(const Outcome& outcome);
     // Runs `call` on the window's thread, from a worker thread or from that

@@ -18,6 +18,8 @@
 #include "ui/settings/StudentAdditionConfigForm.h"
 #include "ui/settings/WindowSettings.h"
 #include "ui/taskarea/TaskAreaWidget.h"
+#include "ui/widgets/EnterPressesButton.h"
+#include "ui/widgets/QtCatalogue.h"
 #include "ui/widgets/SourceTexts.h"
 #include "ui/widgets/StatusPanels.h"
 #include "ui/widgets/UpdatesSuspended.h"
@@ -63,7 +65,10 @@ QString NowAs(const char* pattern) {
 
 TStudentMainForm::TStudentMainForm(StationPlaces places, QWidget* parent) : QMainWindow(parent) {
     // The language comes first: every window made from here on speaks it.
-    UseLanguage(LanguageOfFile(places.ProgramDir + kLanguageFileName));
+    const std::string language = LanguageOfFile(places.ProgramDir + kLanguageFileName);
+    UseLanguage(language);
+    m_qtCatalogue = new QtCatalogue(this);
+    m_qtCatalogue->Use(language);
     m_panels = new StatusPanels(this);
     m_taskArea = new TaskAreaWidget(this);
     m_passwordForm = new TInputPasswordForm(this);
@@ -79,7 +84,9 @@ TStudentMainForm::TStudentMainForm(StationPlaces places, QWidget* parent) : QMai
     m_windowSettings = std::make_unique<WindowSettings>(
         *this, NiceSettingsPlaces{UserStore::ConfigHome(), m_controller->Places().ProgramDir});
     CreateMenus();
+    AssignMenuAccelerators(this);
     ShowOwnTexts();
+    new EnterPressesButton(this);
     CreateMediaBar();
     ConnectTaskArea();
     setAcceptDrops(true);
@@ -270,6 +277,7 @@ void TStudentMainForm::CreateLanguageCommands() {
 
 void TStudentMainForm::SwitchLanguage(const std::string& language) {
     UseLanguage(language);
+    m_qtCatalogue->Use(language);
     RetranslateUi();
 }
 
@@ -282,6 +290,7 @@ void TStudentMainForm::ShowOwnTexts() {
 void TStudentMainForm::RetranslateUi() {
     ShowOwnTexts();
     RetranslateSourceTexts(this);
+    AssignMenuAccelerators(this);
     m_panels->RetranslateUi();
     m_taskArea->RetranslateUi();
     if (Engine().State() == ProgramState::NoTest)
@@ -405,6 +414,11 @@ void TStudentMainForm::ApplyCommandRules() {
         m_panels->SetPanel(2, NowAs("dd.mm.yy"));
         m_panels->SetPanel(3, NowAs("hh:nn"));
         m_panels->SetPanel(10, QString());
+        // No time is left of a run that is over.
+        for (int timeLeft : {4, 5}) {
+            m_panels->SetPanel(timeLeft, QString());
+            m_panels->SetPanelRed(timeLeft, false);
+        }
     }
     const bool flags = !noTest && test != nullptr;
     m_panels->SetPanel(6, flags && test->ShowCorrectAnswer ? Tr("О") : QString());

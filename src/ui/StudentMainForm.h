@@ -16,6 +16,7 @@ class QMenu;
 namespace tevrix {
 
 class MediaBar;
+class QtCatalogue;
 class RichTextArea;
 class StatusPanels;
 class TaskAreaWidget;
@@ -131,6 +132,7 @@ private:
     StatusPanels* m_panels = nullptr;
     TaskAreaWidget* m_taskArea = nullptr;
     MediaBar* m_mediaBar = nullptr;
+    QtCatalogue* m_qtCatalogue = nullptr;
     TInputPasswordForm* m_passwordForm = nullptr;
     TInputUserNameForm* m_userNameForm = nullptr;
     SessionController* m_controller = nullptr;

@@ -2,6 +2,7 @@
 #include "ConfigTestSupport.h"
 #include "config/IniDocument.h"
 #include "support/CaseNames.h"
+#include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -184,6 +185,56 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"LineBreakInSection", "S]\n[T", "K", "v"},
                       RefusedCase{"LineBreakInKey", "S", "K\nL", "v"}),
     testing::CaseName);
+
+// A file saved as UTF-8 by an editor reads as UTF-8 and goes back in the
+// bytes it came in; Windows-1251 stays what every other file is.
+struct EncodingCase {
+    std::string Name;
+    std::string Bytes;
+    IniDocument::Encoding Encoding;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class IniEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(IniEncodingTest, ReadsTheTextAndWritesItBackInItsEncoding) {
+    const EncodingCase& c = GetParam();
+    IniDocument document = IniDocument::FromBytes(c.Bytes);
+    EXPECT_EQ(document.FileEncoding(), c.Encoding);
+    EXPECT_EQ(document.ReadValue("DefaultUser", "UserNameExpression"), "^[А-Я]{1}[а-я]{1,}$");
+    EXPECT_EQ(document.ToBytes(), c.Bytes);
+    ASSERT_TRUE(document.WriteValue("DefaultUser", "UserNameExample", "Ёлкин Пётр"));
+    const IniDocument again = IniDocument::FromBytes(document.ToBytes());
+    EXPECT_EQ(again.FileEncoding(), c.Encoding);
+    EXPECT_EQ(again.ReadValue("DefaultUser", "UserNameExample"), "Ёлкин Пётр");
+}
+
+const std::string kPatternLine = "[DefaultUser]\r\nUserNameExpression=^[А-Я]{1}[а-я]{1,}$\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniEncodingTest,
+    ::testing::Values(EncodingCase{"Windows1251", Utf8ToCp1251(kPatternLine),
+                                   IniDocument::Encoding::Windows1251},
+                      EncodingCase{"Utf8", kPatternLine, IniDocument::Encoding::Utf8},
+                      EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF" + kPatternLine,
+                                   IniDocument::Encoding::Utf8WithBom}),
+    testing::CaseName);
+
+TEST(IniDocumentTest, AnAsciiFileStaysWindows1251) {
+    IniDocument document = IniDocument::FromBytes("[Net]\r\nRemotePort=5005\r\n");
+    EXPECT_EQ(document.FileEncoding(), IniDocument::Encoding::Windows1251);
+    ASSERT_TRUE(document.WriteValue("DefaultUser", "UserNameExample", "Иванов Иван"));
+    EXPECT_NE(document.ToBytes().find(Utf8ToCp1251("Иванов Иван")), std::string::npos);
+}
+
+TEST(IniDocumentTest, AUtf8FileHoldsWhatWindows1251CannotHold) {
+    IniDocument document = IniDocument::FromBytes("\xEF\xBB\xBF[S]\r\nK=ё\r\n");
+    EXPECT_TRUE(document.WriteValue("S", "K", "中文"));
+    EXPECT_EQ(IniDocument::FromBytes(document.ToBytes()).ReadValue("S", "K"), "中文");
+}
 
 TEST(IniDocumentTest, ErasesEverySectionOfTheNameWithItsLines) {
     IniDocument document =

@@ -97,7 +97,7 @@ TEST_F(RunCounterTest, ATestWithoutALimitIsNotCounted) {
 
 struct FallbackCase {
     std::string Name;
-    std::optional<std::string> Stored; // nothing = the value was deleted
+    std::string Stored;
 };
 
 void PrintTo(const FallbackCase& c, std::ostream* os) {
@@ -111,9 +111,7 @@ TEST_P(RunCounterFallbackTest, AnUnusableCountCountsAsAHundred) {
     Counter("boot-1").CountTestRun(kUId);
     UserStore store(StorePath());
     ASSERT_TRUE(store.ReplaceSubkey(kRunCountSubkey, {}));
-    if (GetParam().Stored) {
-        ASSERT_TRUE(store.WriteString(kRunCountSubkey, kUId, *GetParam().Stored));
-    }
+    ASSERT_TRUE(store.WriteString(kRunCountSubkey, kUId, GetParam().Stored));
 
     RunCounter counter = Counter("boot-1");
     EXPECT_FALSE(counter.CheckRunLimit(kUId, 100, kRussian).Ok());
@@ -123,10 +121,21 @@ TEST_P(RunCounterFallbackTest, AnUnusableCountCountsAsAHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunCounterFallbackTest,
-                         ::testing::Values(FallbackCase{"Deleted", std::nullopt},
-                                           FallbackCase{"NoNumber", "abc"},
+                         ::testing::Values(FallbackCase{"NoNumber", "abc"},
                                            FallbackCase{"Empty", ""}),
                          testing::CaseName);
+
+// What a start killed between the marker and the count left (older versions
+// made the marker first): the start before it counted nothing, so neither
+// does it, and a test allowed once can still be taken once.
+TEST_F(RunCounterTest, AMarkerWithoutACountIsTheCountBeforeThatStart) {
+    ASSERT_TRUE(RebootMarkers(MarkerFolder(), "boot-1").Create(kUId));
+    ASSERT_FALSE(StoredCount());
+    RunCounter counter = Counter("boot-1");
+    EXPECT_TRUE(counter.CheckRunLimit(kUId, 1, kRussian).Ok());
+    EXPECT_EQ(StoredCount(), "1");
+    EXPECT_FALSE(counter.CheckRunLimit(kUId, 1, kRussian).Ok());
+}
 
 TEST_F(RunCounterTest, TheCountStopsAtTheLargestNumber) {
     Counter("boot-1").CountTestRun(kUId);

@@ -216,6 +216,25 @@ TEST_F(SettingsFileTest, SavingIntoAFileKeepsItsOtherLinesInPlace) {
     EXPECT_EQ(ReadWholeFile(ConfigPath()), ReadWholeFile(FixturePath("foreign_lines_saved.txt")));
 }
 
+// An administrator saved the file as UTF-8 with the Cyrillic patterns: the
+// pupil's name still passes them, and saving keeps the file UTF-8.
+TEST_F(SettingsFileTest, AFileSavedAsUtf8KeepsItsCyrillicPatterns) {
+    const std::string text = "\xEF\xBB\xBF[DefaultUser]\r\n"
+                             "UserNameExpression=^[А-Я]{1}[а-я]{1,} [А-Я]{1}[а-я]{1,}$\r\n"
+                             "DefaultUserName=Фамилия Имя\r\n";
+    WriteWholeFile(ConfigPath(), text);
+    Settings settings;
+    settings.UserNameExpression.clear();
+    ASSERT_TRUE(LoadSettings(settings, ConfigPath()).Ok());
+    EXPECT_EQ(settings.UserNameExpression, "^[А-Я]{1}[а-я]{1,} [А-Я]{1}[а-я]{1,}$");
+    EXPECT_EQ(settings.DefaultUserName, "Фамилия Имя");
+    settings.UserNameExample = "Петров Пётр";
+    ASSERT_TRUE(SaveSettings(settings, ConfigPath()).Ok());
+    const std::string saved = testing::ReadWholeFile(ConfigPath());
+    EXPECT_EQ(saved.rfind(text, 0), 0u);
+    EXPECT_NE(saved.find("UserNameExample=Петров Пётр\r\n"), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, AFileThatCannotBeReadFailsToLoadAndIsNotOverwritten) {
     // A folder where the file should be cannot be read.
     std::filesystem::create_directory(ConfigPath());

@@ -27,6 +27,8 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 zlib1g libpcre2-8-0 libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ ", $depends," =~ ,\ "$library"\ \(\>=\ [^\)]+\), ]] || fault "Depends lacks $library (>= ...): $depends"
 done
+# Qt's own dialogs speak the pupil's language from Qt's catalogues.
+[[ ", $depends," == *", qt6-translations-l10n,"* ]] || fault "Depends lacks qt6-translations-l10n: $depends"
 
 dpkg-deb -c "$deb" > "$scratch/listing"
 awk '{print $6}' "$scratch/listing" > "$scratch/files"

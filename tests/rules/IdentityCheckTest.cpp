@@ -3,6 +3,7 @@
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace tevrix {
 namespace {
@@ -58,13 +59,40 @@ TEST(CheckIdentityTest, EmptyPatternsLetEverythingPass) {
     EXPECT_EQ(result.Name, "");
 }
 
-TEST(CheckIdentityTest, InvalidPatternIsReportedAndNeverPasses) {
-    IdentityPatterns patterns = DefaultPatterns();
-    patterns.GroupExpression = "([0-9]";
-    const IdentityCheckResult result = CheckIdentity("Иванов Иван", "10 А", patterns, TextLocale{});
-    EXPECT_EQ(result.Failed, IdentityField::Group);
-    EXPECT_NE(result.PatternError, "");
+// The message says which setting of which file to correct, with the
+// engine's own words after it.
+struct InvalidPatternCase {
+    const char* Name;
+    bool NameFails;
+    const char* Setting;
+};
+
+void PrintTo(const InvalidPatternCase& c, std::ostream* os) {
+    *os << c.Name;
 }
+
+class InvalidPatternTest : public ::testing::TestWithParam<InvalidPatternCase> {};
+
+TEST_P(InvalidPatternTest, IsReportedWithItsSettingAndNeverPasses) {
+    IdentityPatterns patterns = DefaultPatterns();
+    (GetParam().NameFails ? patterns.NameExpression : patterns.GroupExpression) = "([0-9]";
+    const IdentityCheckResult result = CheckIdentity("Иванов Иван", "10 А", patterns, TextLocale{});
+    EXPECT_EQ(result.Failed, GetParam().NameFails ? IdentityField::Name : IdentityField::Group);
+    EXPECT_EQ(result.PatternError.rfind(std::string("Шаблон ") + GetParam().Setting +
+                                            " в файле настроек TevrixStudent_Config.txt не "
+                                            "является правильным регулярным выражением: ",
+                                        0),
+              0u)
+        << result.PatternError;
+    EXPECT_NE(result.PatternError.find("missing closing parenthesis"), std::string::npos)
+        << result.PatternError;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvalidPatternTest,
+                         ::testing::Values(InvalidPatternCase{"Name", true, "UserNameExpression"},
+                                           InvalidPatternCase{"Group", false,
+                                                              "UserGroupExpression"}),
+                         testing::CaseName);
 
 } // namespace
 } // namespace tevrix

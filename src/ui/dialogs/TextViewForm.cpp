@@ -18,12 +18,8 @@
 
 namespace tevrix {
 
-TTextViewForm::TTextViewForm(QWidget* parent)
-    : QDialog(parent),
-      m_viewer(new RichTextArea(this)),
-      m_print(new QPushButton(Tr("Печать..."), this)),
-      m_savePdf(new QPushButton(Tr("Сохранить в PDF..."), this)),
-      m_ok(new QPushButton("OK", this)) {
+TTextViewForm::TTextViewForm(QWidget* parent, Commands commands)
+    : QDialog(parent), m_viewer(new RichTextArea(this)), m_ok(new QPushButton("OK", this)) {
     setObjectName("TextViewForm");
     setWindowTitle(Tr("Просмотр"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -36,16 +32,10 @@ TTextViewForm::TTextViewForm(QWidget* parent)
     m_ok->setObjectName("bbOK");
     m_ok->setAccessibleName(m_ok->text());
     m_ok->setDefault(true);
-    m_print->setObjectName("bbPrint");
-    m_print->setAccessibleName(Tr("Печать"));
-    m_print->setAutoDefault(false);
-    m_savePdf->setObjectName("bbSavePdf");
-    m_savePdf->setAccessibleName(Tr("Сохранить в PDF"));
-    m_savePdf->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(0);
-    buttons->addWidget(m_print);
-    buttons->addWidget(m_savePdf);
+    if (commands == Commands::PrintAndOk)
+        AddPrintCommands(*buttons);
     buttons->addWidget(m_ok, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,10 +43,23 @@ TTextViewForm::TTextViewForm(QWidget* parent)
     layout->addWidget(m_viewer, 1);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_print, &QPushButton::clicked, this, &TTextViewForm::Print);
-    connect(m_savePdf, &QPushButton::clicked, this, &TTextViewForm::SaveAsPdf);
     setMinimumSize(300, 200);
     resize(611, 308);
+}
+
+void TTextViewForm::AddPrintCommands(QHBoxLayout& buttons) {
+    auto* print = new QPushButton(Tr("Печать..."), this);
+    print->setObjectName("bbPrint");
+    print->setAccessibleName(Tr("Печать"));
+    print->setAutoDefault(false);
+    auto* savePdf = new QPushButton(Tr("Сохранить в PDF..."), this);
+    savePdf->setObjectName("bbSavePdf");
+    savePdf->setAccessibleName(Tr("Сохранить в PDF"));
+    savePdf->setAutoDefault(false);
+    buttons.addWidget(print);
+    buttons.addWidget(savePdf);
+    connect(print, &QPushButton::clicked, this, &TTextViewForm::Print);
+    connect(savePdf, &QPushButton::clicked, this, &TTextViewForm::SaveAsPdf);
 }
 
 bool TTextViewForm::ShowTextViewer(QWidget* parent, const RichText& text, const QString& caption) {
@@ -78,7 +81,7 @@ bool TTextViewForm::ShowAreaInViewer(QWidget* parent, const RichTextArea& area,
 
 bool TTextViewForm::ShowDocument(QWidget* parent, std::unique_ptr<QTextDocument> document,
                                  const QString& caption) {
-    TTextViewForm form(parent);
+    TTextViewForm form(parent, Commands::PrintAndOk);
     document->setMetaInformation(QTextDocument::DocumentTitle, caption);
     form.SetDocument(std::move(document));
     if (!caption.isEmpty())

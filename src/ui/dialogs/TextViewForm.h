@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QPushButton;
 class QTextDocument;
 
@@ -15,12 +16,17 @@ namespace tevrix {
 class RichTextArea;
 
 // The modal text viewer: a rich text enlarged, "+" and "-" zoom it by 5 %.
-// What it shows can be printed or saved as a PDF file.
+// The texts of a test (instruction, introduction, prompt, explanation, any
+// text on screen) are shown with OK alone: a pupil reaches no printer and no
+// file dialog from them. A document built for the viewer (the detailed
+// report) can also be printed or saved as a PDF file.
 class TTextViewForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TTextViewForm(QWidget* parent = nullptr);
+    enum class Commands { OkOnly, PrintAndOk };
+
+    explicit TTextViewForm(QWidget* parent = nullptr, Commands commands = Commands::OkOnly);
 
     // Shows `text` under `caption` ("Просмотр" when empty); true when the
     // pupil closed it with OK.
@@ -46,10 +52,9 @@ private:
     bool ZoomByKey(int key);
     void Print();
     void SaveAsPdf();
+    void AddPrintCommands(QHBoxLayout& buttons);
 
     RichTextArea* m_viewer;
-    QPushButton* m_print;
-    QPushButton* m_savePdf;
     QPushButton* m_ok;
 };
 

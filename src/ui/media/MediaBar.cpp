@@ -191,8 +191,20 @@ void MediaBar::MediaPlayerClick(PlayerButton button) {
         else
             m_player->Pause();
         break;
-    case PlayerButton::Stop: m_player->Stop(); break;
+    case PlayerButton::Stop:
+        m_player->Stop();
+        // The timer no longer runs: the bar shows where Play starts again.
+        ShowPosition();
+        break;
     }
+}
+
+void MediaBar::ShowPosition() {
+    const qint64 position = m_player->Position();
+    const qint64 length = m_player->Length();
+    m_progress->setValue(MediaPercent(position, length));
+    m_time->SetShownText(
+        QStringLiteral("%1 (%2)").arg(FormatMediaTime(position), FormatMediaTime(length)));
 }
 
 void MediaBar::MediaPlayerNotify() {
@@ -209,13 +221,10 @@ void MediaBar::MediaPlayerNotify() {
 void MediaBar::MPTimerTimer() {
     if (m_player->Mode() != MediaMode::Playing)
         return;
-    const qint64 position = m_player->Position();
-    const qint64 length = m_player->Length();
-    m_progress->setValue(MediaPercent(position, length));
-    m_time->SetShownText(
-        QStringLiteral("%1 (%2)").arg(FormatMediaTime(position), FormatMediaTime(length)));
+    ShowPosition();
     // A medium of no known length has no end to reach yet.
-    if (length > 0 && position == length) {
+    const qint64 length = m_player->Length();
+    if (length > 0 && m_player->Position() == length) {
         m_player->Stop();
         m_player->SetPosition(0);
         m_progress->setValue(0);

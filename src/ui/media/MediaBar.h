@@ -69,6 +69,8 @@ private:
                            const QString& text = QString());
     void JumpBy(qint64 delta);
     void ResetDisplay();
+    // The bar and the label at the player's position and length.
+    void ShowPosition();
     void SetOpen(bool open);
     void ShowVideo(bool shown);
 

@@ -21,11 +21,6 @@ constexpr std::array<const char*, 8> kPositions = {
     "poDesigned",     "poDefault",       "poDefaultPosOnly", "poDefaultSizeOnly",
     "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"};
 
-// The strip at the top of a window that must show on a screen for the
-// window to be moved with the mouse, and how much of it.
-constexpr int kTitleStrip = 30;
-constexpr int kGrip = 100;
-
 std::optional<int> PositiveNumber(std::string_view text) {
     const std::optional<int32_t> number = ParseProfileInteger(text);
     return number && *number > 0 ? number : std::nullopt;
@@ -188,22 +183,23 @@ PropertyOwner* WindowProperties::FindChild(std::string_view name) {
 QRect WindowProperties::OnScreen(const QRect& window, const std::vector<QRect>& screens) {
     if (screens.empty())
         return window;
-    const QRect strip(window.left(), window.top(), window.width(), kTitleStrip);
-    for (const QRect& screen : screens) {
-        const QRect shown = strip.intersected(screen);
-        if (!shown.isEmpty() && shown.top() == strip.top() &&
-            shown.width() >= std::min(kGrip, window.width()))
-            return window;
-    }
     const auto area = [&window](const QRect& screen) {
         const QRect common = window.intersected(screen);
         return common.isEmpty() ? 0LL : static_cast<long long>(common.width()) * common.height();
     };
-    const QRect target =
-        *std::max_element(screens.begin(), screens.end(),
-                          [&area](const QRect& a, const QRect& b) { return area(a) < area(b); });
-    QRect placed(QPoint(0, 0), window.size().boundedTo(target.size()));
-    placed.moveCenter(target.center());
+    const auto target =
+        std::max_element(screens.begin(), screens.end(),
+                         [&area](const QRect& a, const QRect& b) { return area(a) < area(b); });
+    QRect placed(window.topLeft(), window.size().boundedTo(target->size()));
+    if (area(*target) == 0) {
+        // Off every screen: in the middle of the first.
+        placed.moveCenter(target->center());
+        return placed;
+    }
+    // Moved as little as it takes to lie whole on the screen it covers most.
+    placed.moveLeft(
+        std::clamp(placed.left(), target->left(), target->right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), target->top(), target->bottom() - placed.height() + 1));
     return placed;
 }
 

@@ -32,13 +32,13 @@ public:
     bool SetProperty(std::string_view name, std::string_view text) override;
     PropertyOwner* FindChild(std::string_view name) override;
 
-    // Brings a window that lies off every screen back onto one.
+    // Brings the window whole onto a screen.
     void KeepOnScreen();
 
-    // The placement that keeps `window` reachable on `screens` (their
-    // available areas, the primary first): `window` itself when its title
-    // strip shows on one of them, otherwise the window no larger than the
-    // screen it overlaps most (the primary when none) and centred on it.
+    // The placement that shows `window` whole on `screens` (their available
+    // areas, the primary first): no larger than the screen it covers most
+    // and moved as little as it takes to lie on it; a window off every
+    // screen goes to the middle of the primary.
     static QRect OnScreen(const QRect& window, const std::vector<QRect>& screens);
 
 private:

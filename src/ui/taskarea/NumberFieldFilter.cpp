@@ -41,8 +41,10 @@ bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QChar typed = text.front();
-    // Other control characters (Tab, Escape) are keys, not typed text.
-    if (typed.unicode() < 0x20 && typed != QLatin1Char('\b') && typed != QLatin1Char('\r'))
+    // Other control characters (Tab, Escape, the DEL of the Delete key) are
+    // keys, not typed text.
+    const bool control = typed.unicode() < 0x20 || typed.unicode() == 0x7F;
+    if (control && typed != QLatin1Char('\b') && typed != QLatin1Char('\r'))
         return false;
     QChar accepted;
     if (!Accepts(*field, typed, accepted)) {

@@ -251,8 +251,17 @@ void TaskAreaWidget::BuildQuestionArea() {
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({160, 400});
-    layout()->addWidget(m_splitter);
-    static_cast<QVBoxLayout*>(layout())->setStretchFactor(m_splitter, 1);
+    // On a small screen (or a large scale) the question and the answer forms
+    // scroll, while the buttons of a run and the task list stay in sight:
+    // the window never has to be larger than the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("TaskScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // the Tab key goes to the task's controls
+    scroll->setWidget(m_splitter);
+    layout()->addWidget(scroll);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(scroll, 1);
 
     m_panelPrompt = FixedPanel(lower, 27, "PanelPromptTask");
     auto* promptRow = new QHBoxLayout(m_panelPrompt);
@@ -579,6 +588,8 @@ void TaskAreaWidget::LayoutTaskArea(const TTask& task) {
             slot.Radio->setAutoExclusive(true);
             slot.Check->setEnabled(false);
             slot.Check->setChecked(false);
+            // A list the task leaves unused holds nothing of the task before.
+            slot.List->clear();
             slot.List->setEnabled(false);
             m_grid->SetListShown(i, i < 5);
             SetVariantAccessibleTexts(i, {});
@@ -714,6 +725,7 @@ void TaskAreaWidget::FillTaskArea(const TTask& task, const std::vector<int32_t>&
 
 void TaskAreaWidget::ShowTask(const TaskPresentation& presentation) {
     const TTask& task = presentation.Task;
+    m_taskShown = true;
     m_imageForm->hide();
     UpdatesSuspended suspended(this);
     const bool wasFilling = std::exchange(m_filling, true);
@@ -1046,10 +1058,13 @@ void TaskAreaWidget::ShowQuestionImage() {
 
 void TaskAreaWidget::CloseTaskFiles() {
     m_imageForm->hide();
+    emit TaskMediaChanged(QString());
+    // The station's own picture stays until the first task takes its place.
+    if (!m_taskShown)
+        return;
     m_questionImage->Clear();
     m_questionImage->setEnabled(false);
     m_questionImage->hide();
-    emit TaskMediaChanged(QString());
 }
 
 // ---------------------------------------------------------------------------

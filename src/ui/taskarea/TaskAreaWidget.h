@@ -163,7 +163,8 @@ private:
     RandomSource& Random();
 
     bool m_running = false;
-    bool m_filling = false; // signals of the controls are not the pupil's
+    bool m_taskShown = false; // the start picture has given way to a task's
+    bool m_filling = false;   // signals of the controls are not the pupil's
     TaskKind m_kind = TaskKind::None;
     int m_variantCount = 0;
     int m_numberCount = 0;

@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -43,6 +45,7 @@ VariantGrid::VariantGrid(QWidget* parent) : QWidget(parent) {
         slot.List->setObjectName("VariantComboBox" + number);
         // Its size hint is the width its longest entry needs (see Realign).
         slot.List->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        slot.List->installEventFilter(this);
         slot.Text = new RichTextArea(this);
         slot.Text->setObjectName("VariantRE_1_" + number);
         slot.MatchNumber = new QLabel(this);
@@ -83,7 +86,18 @@ void VariantGrid::resizeEvent(QResizeEvent* event) {
     Realign();
 }
 
+bool VariantGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && !m_placing)
+        for (const Slot& slot : m_slots)
+            if (watched == slot.List) {
+                Realign();
+                break;
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
 void VariantGrid::Realign() {
+    const QScopedValueRollback placing(m_placing, true);
     const int width = this->width();
     const int height = this->height();
     std::array<int, kColumns> widths = m_widths;

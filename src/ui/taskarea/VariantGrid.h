@@ -65,6 +65,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A list fits itself to its entries a moment after they change; the
+    // grid puts it back to the width of its column.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::array<Slot, kRows> m_slots;
@@ -73,6 +76,7 @@ private:
     std::array<bool, kRows> m_listShown{};
     int m_rowsInUse = 5;
     bool m_listMargins = false;
+    bool m_placing = false; // Realign at work
 };
 
 } // namespace tevrix

@@ -21,4 +21,10 @@ void SetSourceTitle(QMenu* menu, const char* source);
 // that keeps its source.
 void RetranslateSourceTexts(QWidget* window);
 
+// Gives every menu title and menu command below `window` that keeps its
+// source and has no accelerator of its own one (Alt + the letter in the menu
+// bar, the letter in an open menu), unique within its menu and taken from
+// its caption in the current language. Run it again after retranslating.
+void AssignMenuAccelerators(QWidget* window);
+
 } // namespace tevrix

@@ -5,6 +5,8 @@
 #include "ui/widgets/NamedLabel.h"
 #include "ui/widgets/SpokenNotice.h"
 
+#include <algorithm>
+
 namespace tevrix {
 namespace {
 
@@ -51,22 +53,37 @@ bool IsTimeLeft(int index) {
     return index == 4 || index == 5;
 }
 
+// A panel of its design width, wider when its text needs it (a state text in
+// Ukrainian or Belarusian); on a screen too narrow for the whole bar the
+// panels give up to half of their width rather than push the window off it.
+class StatusPanel : public NamedLabel {
+public:
+    StatusPanel(int width, QWidget* parent) : NamedLabel(parent), m_width(width) {}
+
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(m_width, text.width()), text.height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {m_width / 2, QLabel::minimumSizeHint().height()};
+    }
+
+private:
+    int m_width;
+};
+
 } // namespace
 
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBar");
     setSizeGripEnabled(true);
     for (int i = 0; i < kCount; ++i) {
-        auto* panel = new NamedLabel(this);
+        auto* panel = new StatusPanel(kLayout[i].Width, this);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setAlignment(kLayout[i].Alignment);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         // The last panel takes what is left of the bar, so a long name shows.
-        if (i == kCount - 1)
-            panel->setMinimumWidth(kLayout[i].Width);
-        else
-            panel->setFixedWidth(kLayout[i].Width);
         addWidget(panel, i == kCount - 1 ? 1 : 0);
         m_panels[i] = panel;
     }

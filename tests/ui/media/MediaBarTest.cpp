@@ -49,9 +49,11 @@ public:
         Record("pause");
         CurrentMode = MediaMode::Paused;
     }
+    // Stopping rewinds, as Qt's player does.
     void Stop() override {
         Record("stop");
         CurrentMode = MediaMode::Stopped;
+        At = 0;
     }
     qint64 Position() const override { return At; }
     void SetPosition(qint64 milliseconds) override {
@@ -90,6 +92,7 @@ private slots:
     void percentRoundsHalvesToEven();
     void labelAndProgressWhilePlaying();
     void nothingChangesUnlessPlaying();
+    void stopShowsWherePlayStartsAgain();
     void endOfMediumRewinds();
     void jumpsOnlyWhilePlaying_data();
     void jumpsOnlyWhilePlaying();
@@ -198,6 +201,19 @@ void MediaBarTest::labelAndProgressWhilePlaying() {
     QCOMPARE(m_player->CurrentMode, MediaMode::Playing);
 }
 
+// After "Стоп" the label and the bar show the position the next "Play"
+// starts from, not where the medium was stopped.
+void MediaBarTest::stopShowsWherePlayStartsAgain() {
+    OpenPlaying(15000, 60000);
+    m_bar->MPTimerTimer();
+    QCOMPARE(Label(), QString("00:15 (01:00)"));
+    QCOMPARE(Progress(), 25);
+    Click("MediaPlayerStop");
+    QCOMPARE(Label(), QString("00:00 (01:00)"));
+    QCOMPARE(Progress(), 0);
+    QVERIFY(!Timer()->isActive());
+}
+
 void MediaBarTest::nothingChangesUnlessPlaying() {
     OpenPlaying(1500, 6000);
     m_bar->MPTimerTimer();
@@ -247,8 +263,9 @@ void MediaBarTest::jumpsOnlyWhilePlaying_data() {
                                   << "bbMediaPositionMinus" << qint64(25000) << QStringList{};
     QTest::newRow("paused, forward") << "MediaPlayerPause"
                                      << "bbMediaPositionPlus" << qint64(25000) << QStringList{};
+    // Stopping rewound the medium; the jump leaves it there.
     QTest::newRow("stopped, forward") << "MediaPlayerStop"
-                                      << "bbMediaPositionPlus" << qint64(25000) << QStringList{};
+                                      << "bbMediaPositionPlus" << qint64(0) << QStringList{};
 }
 
 void MediaBarTest::jumpsOnlyWhilePlaying() {

@@ -123,19 +123,22 @@ private slots:
         const QRect right(1280, 0, 1920, 1080);
         QTest::newRow("inside") << QRect(100, 100, 800, 700) << std::vector{left}
                                 << QRect(100, 100, 800, 700);
-        QTest::newRow("partly out, title reachable")
-            << QRect(1000, 500, 800, 700) << std::vector{left} << QRect(1000, 500, 800, 700);
+        QTest::newRow("partly out")
+            << QRect(1000, 500, 800, 700) << std::vector{left} << QRect(480, 324, 800, 700);
         QTest::newRow("on the second screen")
             << QRect(1500, 50, 800, 700) << std::vector{left, right} << QRect(1500, 50, 800, 700);
         QTest::newRow("second screen gone")
             << QRect(1500, 50, 800, 700) << std::vector{left} << QRect(240, 162, 800, 700);
         QTest::newRow("title above the screen")
-            << QRect(100, -200, 800, 700) << std::vector{left} << QRect(240, 162, 800, 700);
+            << QRect(100, -200, 800, 700) << std::vector{left} << QRect(100, 0, 800, 700);
         QTest::newRow("too large for the screen")
             << QRect(-5000, 0, 2000, 1500) << std::vector{left} << QRect(0, 0, 1280, 1024);
+        QTest::newRow("larger than the screen it covers")
+            << QRect(100, 100, 2000, 1500) << std::vector{left} << QRect(0, 0, 1280, 1024);
         QTest::newRow("mostly on the second screen")
-            << QRect(1200, -300, 800, 700) << std::vector{left, right}
-            << QRect(1840, 190, 800, 700);
+            << QRect(1200, -300, 800, 700) << std::vector{left, right} << QRect(1280, 0, 800, 700);
+        QTest::newRow("scale 2 on 1280 x 1024")
+            << QRect(0, 0, 800, 700) << std::vector{QRect(0, 0, 640, 512)} << QRect(0, 0, 640, 512);
     }
     void onScreen() {
         QFETCH(QRect, window);

@@ -290,6 +290,7 @@ private slots:
     void NumberFilter_data();
     void NumberFilter();
     void PastedTextIsNotFiltered();
+    void EditingKeysOfANumberField();
     void PointWithThePictureScrolled();
     void RightClickOnThePictureDoesNothing();
     void GridRowsAndColumns_data();
@@ -303,6 +304,8 @@ private slots:
     void PromptLine_data();
     void PromptLine();
     void IdleState();
+    void StartPictureStaysUntilTheFirstTask();
+    void ListsShareOneWidthAndHoldNothingUnused();
     void MissingPictureLeavesNoPicture();
     void PointTaskWithoutPictureCannotBeAnswered();
     void RightAnswerColoursAndTheirRestoring();
@@ -481,6 +484,22 @@ void TaskAreaWidgetTest::PastedTextIsNotFiltered() {
         QSKIP("no clipboard on this platform");
     QTest::keyClick(F().NumberField(0), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(F().NumberField(0)->text(), QString("abc"));
+    QCOMPARE(F().Beeps, 0);
+}
+
+// Delete and Backspace edit a number field like any other; X11 gives
+// Delete the text DEL, which is a key, not a typed character.
+void TaskAreaWidgetTest::EditingKeysOfANumberField() {
+    F().Show(testing::NumberTask({{1, 2}}, true));
+    QLineEdit* field = F().NumberField(0);
+    F().Type("123", field);
+    field->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+    QApplication::sendEvent(field, &del);
+    QCOMPARE(field->text(), QString("23"));
+    field->setCursorPosition(2);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString("2"));
     QCOMPARE(F().Beeps, 0);
 }
 
@@ -746,6 +765,40 @@ void TaskAreaWidgetTest::IdleState() {
     F().Area->ShowNoTestText();
     QCOMPARE(F().Find<RichTextArea>("QuestionText")->toPlainText(),
              QString("Для начала работы выберите тест!..."));
+}
+
+// Opening a test closes the files of a task; the station's own picture
+// stays until the first task is shown.
+void TaskAreaWidgetTest::StartPictureStaysUntilTheFirstTask() {
+    auto* picture = F().Find<QuestionPicture>("QuestionImage");
+    QVERIFY(picture->HasPicture());
+    F().Area->CloseTaskFiles();
+    F().Area->ResetTaskArea();
+    QVERIFY(picture->HasPicture());
+    QVERIFY(picture->isVisible());
+    F().Show(testing::VariantTask(TaskKind::tkSingleChoice, {1, 0}));
+    QVERIFY(!picture->HasPicture());
+    QVERIFY(!picture->isVisible());
+}
+
+// The lists of a task are all of one width, wide enough for the longest
+// entry; a list the task leaves unused keeps nothing of the task before.
+void TaskAreaWidgetTest::ListsShareOneWidthAndHoldNothingUnused() {
+    F().Show(testing::VariantTask(TaskKind::tkOrdering, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    F().Show(testing::VariantTask(TaskKind::tkTrueFalse, {1, 0, 1}));
+    // A list fits itself to its new entries a moment later.
+    QTest::qWait(100);
+    auto* grid = F().Find<VariantGrid>("GridPanel");
+    const int width = grid->At(0).List->width();
+    for (int slot = 0; slot < grid->RowsInUse(); ++slot) {
+        QComboBox* list = grid->At(slot).List;
+        QCOMPARE(list->width(), width);
+        QVERIFY(width >= list->sizeHint().width());
+        if (slot >= 3) {
+            QVERIFY(!list->isEnabled());
+            QCOMPARE(list->count(), 0);
+        }
+    }
 }
 
 void TaskAreaWidgetTest::MissingPictureLeavesNoPicture() {

@@ -4,6 +4,7 @@
 
 #include "session/SessionEngine.h"
 #include "text/Cp1251.h"
+#include "text/InterfaceLanguage.h"
 #include "ui/StudentMainForm.h"
 #include "ui/dialogs/InputUserNameForm.h"
 #include "ui/richtext/RichTextArea.h"
@@ -20,7 +21,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,15 +106,22 @@ private slots:
     }
 
     void menusInTheirOrder() {
+        // Captions as the pupil reads them; the accelerators are checked below.
+        const auto caption = [](QAction* item) {
+            return item->isSeparator() ? QString("-") : QString(item->text()).remove('&');
+        };
         QStringList titles;
         for (QAction* menu : m_window->menuBar()->actions())
-            titles << menu->text();
+            titles << caption(menu);
         QCOMPARE(titles, (QStringList{"Файл", "Тест", "Настройка", "Справка"}));
         QStringList file;
         for (QAction* item : m_window->findChild<QMenu*>("miFile")->actions())
-            file << (item->isSeparator() ? QString("-") : item->text());
-        QCOMPARE(file, (QStringList{"&Открыть...", "Получить по сети", "Закрыть", "-",
-                                    "Предыдущие файлы", "-", "В&ыход"}));
+            file << caption(item);
+        QCOMPARE(file, (QStringList{"Открыть...", "Получить по сети", "Закрыть", "-",
+                                    "Предыдущие файлы", "-", "Выход"}));
+        // The accelerators the captions come with are kept.
+        QCOMPARE(Action("AOpenTest")->text(), QString("&Открыть..."));
+        QCOMPARE(Action("AExit")->text(), QString("В&ыход"));
         QCOMPARE(Action("AOpenTest")->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(Action("ABeginTest")->shortcut(), QKeySequence("F5"));
         QCOMPARE(Action("AZoomIn")->shortcut(), QKeySequence("Ctrl+U"));
@@ -120,13 +130,90 @@ private slots:
         QCOMPARE(Action("ACalculator")->shortcut(), QKeySequence("Alt+="));
         QStringList options;
         for (QAction* item : m_window->findChild<QMenu*>("miOptions")->actions())
-            options << (item->isSeparator() ? QString("-") : item->text());
+            options << caption(item);
         QCOMPARE(options, (QStringList{"Масштаб", "-", "-", "Параметры...", "-"}));
         QStringList help;
         for (QAction* item : m_window->findChild<QMenu*>("miHelp")->actions())
-            help << (item->isSeparator() ? QString("-") : item->text());
+            help << caption(item);
         QCOMPARE(help, (QStringList{"Просмотр справки", "-", "Лицензия", "Поддержать программу",
                                     "-", "О программе"}));
+    }
+
+    // Every menu title and command can be reached with the keyboard in each
+    // language: one accelerator each, none twice in the same menu.
+    void menusHaveAcceleratorsInEveryLanguage_data() {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"ru", "uk", "be"})
+            QTest::newRow(language) << QString(language);
+    }
+    void menusHaveAcceleratorsInEveryLanguage() {
+        QFETCH(QString, language);
+        BindCatalogues(TEVRIX_CATALOGUE_DIR);
+        m_window->SwitchLanguage(language.toStdString());
+        QList<QList<QAction*>> menus{m_window->menuBar()->actions()};
+        for (const QMenu* menu : m_window->menuBar()->findChildren<QMenu*>())
+            if (menu->objectName() != "miListPreviousFiles")
+                menus << menu->actions();
+        for (const QList<QAction*>& actions : menus) {
+            QSet<QChar> letters;
+            for (const QAction* item : actions) {
+                if (item->isSeparator())
+                    continue;
+                const QString text = item->text();
+                const qsizetype at = text.indexOf('&');
+                QVERIFY2(at >= 0 && at + 1 < text.size() && text.count('&') == 1, qPrintable(text));
+                const QChar letter = text[at + 1].toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(text));
+                letters.insert(letter);
+            }
+        }
+        UseLanguage(kRussian);
+    }
+
+    // Alt and the letter of a menu title opens that menu.
+    void altAndTheLetterOpensTheMenu() {
+        const QString title = m_window->findChild<QMenu*>("miTest")->menuAction()->text();
+        const QChar letter = title[title.indexOf('&') + 1];
+        QVERIFY(letter.isLetter());
+        m_window->activateWindow();
+        QMenu* menu = m_window->findChild<QMenu*>("miTest");
+        // Qt's key code of a letter is its capital's code point.
+        const auto key = Qt::Key(letter.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, m_window.get(), key, QString(letter), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, m_window.get(), key, QString(letter), Qt::AltModifier);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+    }
+
+    // Enter and keypad Enter press "Дальше (проверить)" when it has the
+    // focus, as Space does.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        OpenDemo();
+        BeginRun();
+        ModalScript script;
+        script.Always("MessageBox", &WindowFixture::DeclineOrConfirm);
+        script.Always("TextViewForm", &WindowFixture::CloseViewer);
+        TaskAreaWidget& area = m_window->TaskArea();
+        area.VariantClick(); // the pupil touched the answer
+        auto* check = area.findChild<QPushButton*>("BitBtnGoCheck");
+        QVERIFY(check->isEnabled());
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        check->setFocus();
+        QVERIFY(check->hasFocus());
+        const int done = m_window->Engine().Record()->DoneCount;
+        QTest::keyClick(check, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        Idle();
+        QVERIFY(m_window->Engine().Record() != nullptr); // the demo has more tasks
+        QCOMPARE(m_window->Engine().Record()->DoneCount, done + 1);
     }
 
     // Which commands are enabled in each program state.

@@ -126,6 +126,30 @@ private slots:
         QCOMPARE(caption, QString("Просмотр"));
     }
 
+    // The texts of a test are shown with OK alone: no printing, no PDF and
+    // so no file dialog a pupil could leave the station through.
+    void viewerOfATestTextHasOkOnly_data() {
+        QTest::addColumn<bool>("fromArea");
+        QTest::newRow("a text of the test") << false;
+        QTest::newRow("a text on screen") << true;
+    }
+    void viewerOfATestTextHasOkOnly() {
+        QFETCH(bool, fromArea);
+        QStringList buttons;
+        ModalScript script;
+        script.Then("TextViewForm", [&](QWidget& window) {
+            for (const QPushButton* button : window.findChildren<QPushButton*>())
+                buttons << button->objectName();
+            QTest::mouseClick(window.findChild<QPushButton*>("bbOK"), Qt::LeftButton);
+        });
+        RichTextArea area;
+        area.setPlainText("Вопрос");
+        QVERIFY(fromArea ? TTextViewForm::ShowAreaInViewer(nullptr, area, QString())
+                         : TTextViewForm::ShowTextViewer(nullptr, RichText{"Инструкция"},
+                                                         "Инструкция к тесту"));
+        QCOMPARE(buttons, QStringList{"bbOK"});
+    }
+
     void viewerClosedOtherwiseIsNoOk() {
         QString caption;
         ModalScript script;

@@ -12,6 +12,7 @@
 #include "ui/window/WindowFixture.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -97,7 +98,10 @@ private:
         SetUpWindow();
     }
 
-    QString MenuTitle(const char* name) const { return m_window->findChild<QMenu*>(name)->title(); }
+    // A menu's title as the pupil reads it (without its accelerator's '&').
+    QString MenuTitle(const char* name) const {
+        return m_window->findChild<QMenu*>(name)->title().remove('&');
+    }
     QString ButtonText(const char* name) const {
         return m_window->TaskArea().findChild<QPushButton*>(name)->text();
     }
@@ -111,6 +115,18 @@ private:
         QCOMPARE(m_window->findChild<QMenu*>("miOptions")->accessibleName(), speech.OptionsMenu);
         QCOMPARE(Action("AOpenTest")->text(), speech.OpenCommand);
         QCOMPARE(ButtonText("BitBtnGoCheck"), speech.CheckButton);
+    }
+
+    // The state panel is wide enough for its text in every language.
+    void CheckStatePanelShowsItsWholeText() {
+        QApplication::processEvents(); // the bar lays its panels out anew
+        const QLabel* panel = m_window->Panels().Panel(0);
+        const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) +
+                           2 * panel->frameWidth() + 2 * panel->margin();
+        QVERIFY2(
+            panel->contentsRect().width() + 2 * panel->frameWidth() >= needed,
+            qPrintable(
+                QStringLiteral("%1: %2 < %3").arg(panel->text()).arg(panel->width()).arg(needed)));
     }
 
     // The text of the message box that `action` shows, closed with OK.
@@ -149,6 +165,7 @@ private slots:
         const Speech& speech = SpeechOf(language);
         CheckWindowSpeaks(speech);
         QCOMPARE(m_window->Panels().PanelText(0), speech.NoTestPanel);
+        CheckStatePanelShowsItsWholeText();
         auto* question = m_window->TaskArea().findChild<RichTextArea*>("QuestionText");
         QCOMPARE(question->toPlainText(), speech.NoTestText);
         // A message shown by the engine.
@@ -158,6 +175,27 @@ private slots:
         broken.close();
         QCOMPARE(MessageOf([&] { m_window->OpenTestFile(broken.fileName()); }),
                  speech.WrongFileMessage);
+    }
+
+    // Qt's own buttons and dialogs speak the interface language too (in
+    // Russian for Belarusian, which Qt has no catalogue of).
+    void qtDialogsSpeakTheLanguage_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("ru") << QByteArray() << "&Отмена";
+        QTest::newRow("uk") << QByteArray("language=uk\r\n") << "&Скасувати";
+        QTest::newRow("be") << QByteArray("language=be\r\n") << "&Отмена";
+    }
+    void qtDialogsSpeakTheLanguage() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, cancel);
+        SetUpWindowWithLanguageFile(file);
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove('&'), cancel.remove('&'));
+        // Switching the language switches Qt's texts for what is made later.
+        m_window->SwitchLanguage(kUkrainian);
+        QDialogButtonBox later(QDialogButtonBox::Cancel);
+        QCOMPARE(later.button(QDialogButtonBox::Cancel)->text().remove('&'), QString("Скасувати"));
     }
 
     void commandsSwitchTheLanguageDuringARun() {
