@@ -17,6 +17,7 @@
 // instead, and the bench prints the time LoadTest takes per file for COUNT
 // and for a quarter of it: the two stay close when opening stays linear in
 // the number of files.
+#include "PeakMemory.h"
 #include "model/Scrambler.h"
 #include "model/TestFileWriter.h"
 #include "model/TestLoader.h"
@@ -129,29 +130,6 @@ LoadTestOutcome Load(const std::string& path) {
     return outcome;
 }
 
-// A figure of /proc/self/status in KiB ("VmHWM: %ld kB", the peak resident
-// memory, or "VmRSS: %ld kB", the present).
-long StatusKiB(const char* pattern) {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kib = -1;
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, pattern, &kib) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kib;
-}
-
-// Starts a new peak at what the process holds now; returns that in KiB.
-long RestartPeakKiB() {
-    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-    return StatusKiB("VmRSS: %ld kB");
-}
-
 // How far the resident memory of a new process that only opens the test
 // rises above what it held before, in MiB.
 double LoaderPeakMiB(const char* self, const std::string& path) {
@@ -196,9 +174,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--files")
         return ManyFiles(std::atoi(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--load-only") {
-        const long before = RestartPeakKiB();
+        const long before = bench::RestartPeakKiB();
         const LoadTestOutcome outcome = Load(argv[2]);
-        std::printf("%ld\n", StatusKiB("VmHWM: %ld kB") - before);
+        std::printf("%ld\n", bench::StatusKiB("VmHWM: %ld kB") - before);
         return 0;
     }
     const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;

@@ -11,6 +11,7 @@
 // 256 MiB above the program. The shape of alternating runs takes about a
 // minute to show on this machine: many runs are slow to show, apart from
 // what they cost in memory.
+#include "PeakMemory.h"
 #include "model/TestFileFormat.h"
 #include "richtext/RichTextCost.h"
 #include "ui/richtext/RichTextArea.h"
@@ -56,31 +57,15 @@ Shape MakeShape(int index) {
     }
 }
 
-long StatusKiB(const char* pattern) {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kib = -1;
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, pattern, &kib) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kib;
-}
-
 // In the child: the peak above what it held before showing, in KiB.
 long ShowOnly(int index) {
     const Shape shape = MakeShape(index);
     RichTextArea area;
-    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-    const long before = StatusKiB("VmRSS: %ld kB");
+    const long before = bench::RestartPeakKiB();
     LoadRichText(shape.Text, area);
     area.document()->setTextWidth(760);
     area.document()->documentLayout()->documentSize();
-    return StatusKiB("VmHWM: %ld kB") - before;
+    return bench::StatusKiB("VmHWM: %ld kB") - before;
 }
 
 } // namespace

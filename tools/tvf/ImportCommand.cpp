@@ -174,7 +174,7 @@ int ImportCommand(const Arguments& args) {
         WriteFileAtomically(
             options.Output,
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            test.OpenPassword.empty() ? FileAccess::Shared : FileAccess::OwnerOnly);
+            test.OpenPassword.empty() ? FileAccess::LikeFolder : FileAccess::OwnerOnly);
     } catch (const IoError& failure) {
         throw ToolError{failure.what()};
     }

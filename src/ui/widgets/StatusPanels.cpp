@@ -13,15 +13,18 @@ namespace {
 struct PanelLayout {
     int Width;
     Qt::Alignment Alignment;
+    // The position and the times left are what a pupil reads during a run:
+    // on a narrow screen the other panels give up width so these stay whole.
+    bool KeepsText = false;
 };
 
 constexpr std::array<PanelLayout, StatusPanels::kCount> kLayout = {{
     {100, Qt::AlignCenter},                  // state
-    {50, Qt::AlignCenter},                   // position / number of tasks
+    {50, Qt::AlignCenter, true},             // position / number of tasks
     {60, Qt::AlignCenter},                   // date, or time since the start of the run
     {60, Qt::AlignCenter},                   // time of day, or time on the task
-    {60, Qt::AlignCenter},                   // test time left
-    {60, Qt::AlignCenter},                   // task time left
+    {60, Qt::AlignCenter, true},             // test time left
+    {60, Qt::AlignCenter, true},             // task time left
     {22, Qt::AlignCenter},                   // right answers shown
     {22, Qt::AlignCenter},                   // wrong answers penalised
     {22, Qt::AlignCenter},                   // skipping allowed
@@ -55,21 +58,25 @@ bool IsTimeLeft(int index) {
 
 // A panel of its design width, wider when its text needs it (a state text in
 // Ukrainian or Belarusian); on a screen too narrow for the whole bar the
-// panels give up to half of their width rather than push the window off it.
+// panels give up to half of their width rather than push the window off it,
+// but for those that keep their text whole.
 class StatusPanel : public NamedLabel {
 public:
-    StatusPanel(int width, QWidget* parent) : NamedLabel(parent), m_width(width) {}
+    StatusPanel(const PanelLayout& layout, QWidget* parent)
+        : NamedLabel(parent), m_layout(layout) {}
 
     QSize sizeHint() const override {
         const QSize text = QLabel::sizeHint();
-        return {std::max(m_width, text.width()), text.height()};
+        return {std::max(m_layout.Width, text.width()), text.height()};
     }
     QSize minimumSizeHint() const override {
-        return {m_width / 2, QLabel::minimumSizeHint().height()};
+        if (m_layout.KeepsText)
+            return sizeHint();
+        return {m_layout.Width / 2, QLabel::minimumSizeHint().height()};
     }
 
 private:
-    int m_width;
+    PanelLayout m_layout;
 };
 
 } // namespace
@@ -78,7 +85,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBar");
     setSizeGripEnabled(true);
     for (int i = 0; i < kCount; ++i) {
-        auto* panel = new StatusPanel(kLayout[i].Width, this);
+        auto* panel = new StatusPanel(kLayout[i], this);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setAlignment(kLayout[i].Alignment);
         panel->setFrameShape(QFrame::Panel);

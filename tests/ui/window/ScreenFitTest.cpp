@@ -54,6 +54,21 @@ private:
         }
     }
 
+    // The position and the times left of a run are never cut, however narrow
+    // the bar: the other panels give up their width first.
+    void CheckTimesReadable(const char* when) {
+        for (const int index : {1, 4, 5}) {
+            const QLabel* panel = m_window->Panels().Panel(index);
+            const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
+            QVERIFY2(panel->contentsRect().width() >= needed,
+                     qPrintable(QStringLiteral("panel %1 %2: \"%3\" needs %4 pixels, has %5")
+                                    .arg(index)
+                                    .arg(when, panel->text())
+                                    .arg(needed)
+                                    .arg(panel->contentsRect().width())));
+        }
+    }
+
 private slots:
     void init() { SetUpWindow(); }
     void cleanup() { TearDownWindow(); }
@@ -79,6 +94,7 @@ private slots:
         script.Always("ShowResultForm", &WindowFixture::CloseResultWindow);
         for (int task = 0; State() == ProgramState::TestRunning && task < 30; ++task) {
             CheckInsideTheScreen(qPrintable(QStringLiteral("on task %1").arg(task + 1)));
+            CheckTimesReadable(qPrintable(QStringLiteral("on task %1").arg(task + 1)));
             TaskAreaWidget& area = m_window->TaskArea();
             area.VariantClick();
             QTest::mouseClick(area.findChild<QPushButton*>("BitBtnGoCheck"), Qt::LeftButton);
