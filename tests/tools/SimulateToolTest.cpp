@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenPasswordCase{"none", "", 1,
                          ": the test has an opening password and the script gives none "
                          "(\"open_password\")\n"},
-        OpenPasswordCase{"wrong", "\"open_password\": \"тайна\", ", 1, "Неверный пароль!"},
+        OpenPasswordCase{"wrong", "\"open_password\": \"тайна\", ", 1, ": wrong password\n"},
         OpenPasswordCase{"right",
                          "\"open_password\": \"Тайна\", \"name\": \"Иванов Иван\", "
                          "\"group\": \"10 А\", ",

@@ -13,13 +13,13 @@ namespace {
 struct PanelLayout {
     int Width;
     Qt::Alignment Alignment;
-    // The position and the times left are what a pupil reads during a run:
+    // The state, the position and the times left are what a pupil reads:
     // on a narrow screen the other panels give up width so these stay whole.
     bool KeepsText = false;
 };
 
 constexpr std::array<PanelLayout, StatusPanels::kCount> kLayout = {{
-    {100, Qt::AlignCenter},                  // state
+    {100, Qt::AlignCenter, true},            // state
     {50, Qt::AlignCenter, true},             // position / number of tasks
     {60, Qt::AlignCenter},                   // date, or time since the start of the run
     {60, Qt::AlignCenter},                   // time of day, or time on the task
@@ -57,9 +57,9 @@ bool IsTimeLeft(int index) {
 }
 
 // A panel of its design width, wider when its text needs it (a state text in
-// Ukrainian or Belarusian); on a screen too narrow for the whole bar the
-// panels give up to half of their width rather than push the window off it,
-// but for those that keep their text whole.
+// Ukrainian or Belarusian). On a screen too narrow for the whole bar the
+// panels give up to two thirds of their width rather than push the window
+// off it, but for those that keep their text whole.
 class StatusPanel : public NamedLabel {
 public:
     StatusPanel(const PanelLayout& layout, QWidget* parent)
@@ -67,12 +67,16 @@ public:
 
     QSize sizeHint() const override {
         const QSize text = QLabel::sizeHint();
-        return {std::max(m_layout.Width, text.width()), text.height()};
+        // A plain-text label measures its text by its bounding box, which
+        // can be a pixel narrower than the advance the text is drawn with.
+        const int drawn =
+            fontMetrics().horizontalAdvance(this->text()) + 2 * (frameWidth() + margin());
+        return {std::max({m_layout.Width, text.width(), drawn}), text.height()};
     }
     QSize minimumSizeHint() const override {
         if (m_layout.KeepsText)
             return sizeHint();
-        return {m_layout.Width / 2, QLabel::minimumSizeHint().height()};
+        return {m_layout.Width / 3, QLabel::minimumSizeHint().height()};
     }
 
 private:

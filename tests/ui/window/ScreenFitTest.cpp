@@ -54,10 +54,10 @@ private:
         }
     }
 
-    // The position and the times left of a run are never cut, however narrow
-    // the bar: the other panels give up their width first.
+    // The state, the position and the times left of a run are never cut,
+    // however narrow the bar: the other panels give up their width first.
     void CheckTimesReadable(const char* when) {
-        for (const int index : {1, 4, 5}) {
+        for (const int index : {0, 1, 4, 5}) {
             const QLabel* panel = m_window->Panels().Panel(index);
             const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
             QVERIFY2(panel->contentsRect().width() >= needed,
