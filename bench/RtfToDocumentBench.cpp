@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Showing a task: a 100 KB RTF question with a picture into a QTextDocument.
-// The goal is under 10 ms, so that a task appears at once.
+// Showing a task: a 100 KB RTF question with a picture, from asking for the
+// task to its first paint. The goal is under 16 ms (one frame), so that a
+// task appears at once.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_RtfToDocumentBench [RUNS]   (default 50)
 //
@@ -9,17 +10,23 @@
 // formatted Cyrillic text with a small picture and a table, one mostly a
 // photograph-like picture with some text. For each, the median and the worst
 // of RUNS runs: reading the RTF into the neutral document, writing that into a
-// QTextDocument (the picture decoded), both together (the goal), and
-// LoadRichText into a rich-text area followed by the layout of the whole
-// document at 760 pixels, which showing it adds.
+// QTextDocument (the picture decoded), both together, then the goal: a task
+// with this question shown in the task area of 800 x 700 pixels until its
+// first paint, whole (ShowTask, the pending layout requests, a repaint). The
+// rest of the question is laid out after the first paint, in steps between
+// events; the last line measures that too: LoadRichText into a rich-text area
+// and the layout of the whole document at 760 pixels.
+#include "model/Task.h"
 #include "richtext/RichDocument.h"
 #include "ui/richtext/RichDocumentWriter.h"
 #include "ui/richtext/RichTextArea.h"
 #include "ui/richtext/RichTextRoutines.h"
+#include "ui/taskarea/TaskAreaWidget.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -28,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -94,7 +102,10 @@ struct Figures {
     double Worst = 0;
 };
 
-Figures Measure(int runs, const std::function<void()>& work) {
+// The median and the worst of `runs` runs of `work`; `between`, untimed,
+// runs after each.
+Figures Measure(int runs, const std::function<void()>& work,
+                const std::function<void()>& between = {}) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -102,6 +113,8 @@ Figures Measure(int runs, const std::function<void()>& work) {
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        if (between)
+            between();
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
@@ -109,6 +122,43 @@ Figures Measure(int runs, const std::function<void()>& work) {
 
 void Print(const char* what, Figures figures) {
     std::printf("  %-44s median %6.2f ms   worst %6.2f ms\n", what, figures.Median, figures.Worst);
+}
+
+// A single-choice task with `question` shown in the task area at its design
+// size until its first paint; two tasks alternate, so each run replaces the
+// content, as moving from task to task does.
+Figures ShowQuestion(const RichText& question, int runs) {
+    TaskAreaWidget area;
+    area.resize(800, 700);
+    area.show();
+    QCoreApplication::processEvents();
+    TTask tasks[2];
+    for (int t = 0; t < 2; ++t) {
+        tasks[t].Kind = TaskKind::tkSingleChoice;
+        tasks[t].Question = question;
+        tasks[t].Question.Bytes.insert(tasks[t].Question.Bytes.size() - 1, t == 0 ? "A" : "B");
+        for (int i = 0; i < 4; ++i)
+            tasks[t].Variants[size_t(i)] = RichText{"Variant " + std::to_string(i + 1)};
+        tasks[t].VariantValues[0] = 1;
+    }
+    int run = 0;
+    return Measure(
+        runs,
+        [&] {
+            const TTask& task = tasks[run++ % 2];
+            std::vector<int32_t> order(size_t(task.VariantCount()));
+            std::iota(order.begin(), order.end(), 0);
+            area.ShowTask({task, "Task 1 of 2", {}, {}, {}, order, false});
+            QCoreApplication::sendPostedEvents(); // layout requests
+            area.repaint();                       // the first paint, whole
+        },
+        [] {
+            // The pupil reads: the rest of the layout runs meanwhile.
+            QElapsedTimer reading;
+            reading.start();
+            while (reading.elapsed() < 200)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
 }
 
 // Measures one question; true when it meets the goal.
@@ -128,15 +178,16 @@ bool MeasureQuestion(const char* title, int width, int height, int noise, int ru
     const RichDocument neutral = ReadRichDocument(question);
     Print("RTF -> neutral document", Measure(runs, [&] { ReadRichDocument(question); }));
     Print("neutral document -> QTextDocument", Measure(runs, [&] { write(neutral); }));
-    const Figures total = Measure(runs, [&] { write(ReadRichDocument(question)); });
-    Print("RTF -> QTextDocument (the goal: under 10 ms)", total);
+    Print("RTF -> QTextDocument", Measure(runs, [&] { write(ReadRichDocument(question)); }));
+    const Figures shown = ShowQuestion(question, runs);
+    Print("ShowTask to first paint (goal: under 16 ms)", shown);
     RichTextArea area;
-    Print("LoadRichText, then laid out 760 px wide", Measure(runs, [&] {
+    Print("LoadRichText, all laid out 760 px wide", Measure(runs, [&] {
               LoadRichText(question, area);
               area.document()->setTextWidth(760);
               area.document()->documentLayout()->documentSize();
           }));
-    return total.Median < 10;
+    return shown.Median < 16;
 }
 
 } // namespace

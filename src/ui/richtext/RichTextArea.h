@@ -3,6 +3,8 @@
 
 #include <QTextBrowser>
 
+#include <memory>
+
 namespace tevrix {
 
 // The station's read-only rich-text area: shows a rich text with its
@@ -26,6 +28,16 @@ public:
     // control's link detection does: http, https, ftp, file and mailto
     // addresses and those starting with "www.".
     void MarkLinks();
+    void MarkLinks(QTextDocument& document) const;
+
+    // An empty document with this area's settings (default font, tab stops,
+    // margins), to be filled away from the area and shown with ShowDocument.
+    std::unique_ptr<QTextDocument> NewDocument() const;
+    // Shows `document` in place of the current content, which is discarded.
+    // Its content, added at `percent`, is brought to the area's zoom before
+    // the area sees it, so that nothing is laid out twice; the area then lays
+    // out what it shows first and the rest in steps between events.
+    void ShowDocument(std::unique_ptr<QTextDocument> document, int percent);
 
 private:
     // Tab stops every half inch when a paragraph sets none, as in rich-edit
@@ -33,6 +45,7 @@ private:
     static constexpr qreal kDefaultTabStop = 48;
 
     void ApplyZoomToDefaults();
+    bool SurelyTallerThanView(const QTextDocument& content) const;
     void OpenLink(const QUrl& url);
 
     int m_zoom = 100;

@@ -9,18 +9,39 @@
 #include <QTextDocument>
 
 namespace tevrix {
+namespace {
+
+// A short text is written into the area's own document: handing the area a
+// new document costs more than laying a few lines out again.
+constexpr size_t kDetachedFromBytes = 16 * 1024;
+
+void WriteRichText(const RichText& text, QTextCursor& cursor) {
+    cursor.beginEditBlock();
+    RichDocumentWriter(cursor).Write(ReadRichDocument(text), false);
+    cursor.endEditBlock();
+}
+
+} // namespace
 
 void LoadRichText(const RichText& text, RichTextArea& area) {
-    area.clear();
-    if (!text.Empty()) {
-        QTextCursor cursor(area.document());
-        cursor.beginEditBlock();
-        RichDocumentWriter(cursor).Write(ReadRichDocument(text), false);
-        cursor.endEditBlock();
-        area.MarkLinks();
+    if (text.Bytes.size() < kDetachedFromBytes) {
+        area.clear();
+        if (!text.Empty()) {
+            QTextCursor cursor(area.document());
+            WriteRichText(text, cursor);
+            area.MarkLinks();
+        }
+        area.ZoomFrom(100);
+        area.moveCursor(QTextCursor::Start);
+        return;
     }
-    area.ZoomFrom(100);
-    area.moveCursor(QTextCursor::Start);
+    // Filled while no layout watches it, a long document costs no layout
+    // until the area shows it, and then only for what is seen first.
+    std::unique_ptr<QTextDocument> document = area.NewDocument();
+    QTextCursor cursor(document.get());
+    WriteRichText(text, cursor);
+    area.MarkLinks(*document);
+    area.ShowDocument(std::move(document), 100);
 }
 
 void CopyRichText(const RichTextArea& source, RichTextArea& target) {

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text routines on real widgets: LoadRichText, CopyRichText,
 // AppendRichText, zoom and links.
+#include "richtext/RichDocument.h"
+#include "ui/richtext/RichDocumentWriter.h"
 #include "ui/richtext/RichTextArea.h"
 #include "ui/richtext/RichTextRoutines.h"
 #include "ui/richtext/RichZoom.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QtTest>
+
+#include <string>
 
 namespace tevrix {
 namespace {
@@ -58,6 +64,63 @@ QTextTable* FirstTable(QTextDocument& document) {
     return nullptr;
 }
 
+// `fixture` with `paragraphs` paragraphs added before its end, each of
+// runs that alternate plain, bold and italic text and carry an address.
+RichText Lengthened(const RichText& fixture, int paragraphs) {
+    std::string rtf = fixture.Bytes;
+    const size_t end = rtf.rfind('}');
+    std::string added;
+    for (int p = 0; p < paragraphs; ++p) {
+        added += "\\pard\\plain Paragraph " + std::to_string(p) + ": ";
+        for (int r = 0; r < 6; ++r)
+            added += "{\\b bold " + std::to_string(r) + "} plain {\\i italic} ";
+        added += "see www.example.org/" + std::to_string(p) + "\\par\r\n";
+    }
+    rtf.insert(end, added);
+    return {rtf};
+}
+
+// What the area must show for `text` at `zoom`: the text written straight
+// into a document, sizes scaled, links marked.
+struct Shown {
+    QString Text;
+    QStringList Fragments; // text, weight, italic, link and size of each
+    QList<QImage> Pictures;
+    QList<QSizeF> PictureSizes;
+};
+
+Shown Describe(const QTextDocument& document) {
+    Shown shown{document.toPlainText(), {}, {}, {}};
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                shown.Pictures.append(ImageOf(document, image));
+                shown.PictureSizes.append({image.width(), image.height()});
+                continue;
+            }
+            shown.Fragments.append(QString("%1|%2|%3|%4|%5")
+                                       .arg(it.fragment().text())
+                                       .arg(format.fontWeight())
+                                       .arg(format.fontItalic())
+                                       .arg(format.anchorHref())
+                                       .arg(format.fontPointSize()));
+        }
+    }
+    return shown;
+}
+
+Shown Expected(const RichText& text, int zoom) {
+    RichTextArea marker;
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    RichDocumentWriter(cursor).Write(ReadRichDocument(text), false);
+    marker.MarkLinks(document);
+    RichZoom::Apply(document, 100, zoom);
+    return Describe(document);
+}
+
 } // namespace
 
 class RichTextAreaTest : public QObject {
@@ -77,6 +140,10 @@ private slots:
     void CopyGivesTheSameContentAndSelection();
     void AppendInsertsAtTheCursorWithAParagraphBreak();
     void AppendOfPlainAndEmptyText();
+    void LongTextShowsEverything_data();
+    void LongTextShowsEverything();
+    void LongTextIsLaidOutToItsEnd();
+    void ManyRunsLoadInLinearTime();
 };
 
 void RichTextAreaTest::LoadsFormattedText() {
@@ -338,6 +405,92 @@ void RichTextAreaTest::AppendOfPlainAndEmptyText() {
     const QTextCharFormat plain = FormatOfText(report, "plain");
     QCOMPARE(plain.fontWeight(), QFont::Normal); // the document's default, not the cursor's
     QVERIFY(!plain.hasProperty(QTextFormat::FontPointSize));
+}
+
+void RichTextAreaTest::LongTextShowsEverything_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("formatting") << "formatting.rtf" << 100;
+    QTest::newRow("pictures") << "picture.rtf" << 100;
+    QTest::newRow("pictures, zoomed") << "picture.rtf" << 150;
+    QTest::newRow("table, zoomed") << "table.rtf" << 50;
+    QTest::newRow("metafile") << "richedit.rtf" << 100;
+}
+
+// A long text reaches the area by another way than a short one; every
+// character, format, link and picture arrives all the same, and replacing
+// it, by a long or a short text, leaves nothing of it behind.
+void RichTextAreaTest::LongTextShowsEverything() {
+    QFETCH(QString, fixture);
+    QFETCH(int, zoom);
+    const RichText text = Lengthened(Fixture(fixture), 150);
+    QVERIFY(text.Bytes.size() > 32 * 1024);
+    const Shown expected = Expected(text, zoom);
+    QVERIFY(expected.Text.contains("Paragraph 149"));
+
+    RichTextArea area;
+    area.resize(600, 300);
+    area.show();
+    area.SetZoom(zoom);
+    for (const RichText& shown : {Fixture(fixture), text, Lengthened(Fixture(fixture), 80), text}) {
+        LoadRichText(shown, area);
+        QCOMPARE(area.textCursor().position(), 0);
+    }
+    const Shown actual = Describe(*area.document());
+    QCOMPARE(actual.Text, expected.Text);
+    QCOMPARE(actual.Fragments, expected.Fragments);
+    QCOMPARE(actual.PictureSizes, expected.PictureSizes);
+    QCOMPARE(actual.Pictures, expected.Pictures);
+    QVERIFY(!actual.Pictures.contains(QImage()));
+
+    LoadRichText(Fixture(fixture), area);
+    QCOMPARE(Describe(*area.document()).Text, Expected(Fixture(fixture), zoom).Text);
+}
+
+// The area lays out what it shows first and the rest between events: in
+// the end the whole text can be scrolled to.
+void RichTextAreaTest::LongTextIsLaidOutToItsEnd() {
+    RichTextArea area;
+    area.resize(400, 200);
+    area.show();
+    LoadRichText(Lengthened(Fixture("formatting.rtf"), 200), area);
+    const QTextBlock last = area.document()->find("Paragraph 199:").block();
+    QVERIFY(last.isValid());
+    QScrollBar& bar = *area.verticalScrollBar();
+    const auto seenAtTheEnd = [&] {
+        bar.setValue(bar.maximum());
+        const QRectF seen(0, bar.value(), area.viewport()->width(), area.viewport()->height());
+        return seen.intersects(area.document()->documentLayout()->blockBoundingRect(last));
+    };
+    QTRY_VERIFY(seenAtTheEnd());
+}
+
+// Text whose format changes at every few characters, as pasted from
+// formula editors, takes time in proportion to its runs: eight times the
+// runs may take at most twenty-four times as long (linear with a wide
+// margin for a busy machine; a cost growing with the square would be 64).
+void RichTextAreaTest::ManyRunsLoadInLinearTime() {
+    const auto load = [](int runs) {
+        std::string rtf = "{\\rtf1\\ansi\\pard ";
+        for (int r = 0; r < runs; ++r)
+            rtf += r % 2 ? "{\\b bold} " : "{\\i italic} ";
+        RichTextArea area;
+        area.resize(600, 300);
+        area.show();
+        QElapsedTimer timer;
+        timer.start();
+        LoadRichText({rtf + "\\par}"}, area);
+        area.document()->documentLayout()->documentSize();
+        const qint64 elapsed = timer.elapsed();
+        // Every run's character arrives.
+        return area.document()->characterCount() == runs / 2 * 12 + 1 ? elapsed : qint64(-1);
+    };
+    load(500); // fonts and caches warmed
+    const qint64 few = load(1500);
+    const qint64 many = load(12000);
+    QVERIFY(few >= 0 && many >= 0);
+    QVERIFY2(many < 24 * std::max<qint64>(few, 10),
+             qPrintable(QString("%1 ms for 1500 runs, %2 ms for 12000").arg(few).arg(many)));
 }
 
 } // namespace tevrix
