@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An option's value may start with a dash.
         CommandLineCase{"value like an option", "dump /nonexistent/x.tvf --password -secret", 1, "",
                         "tvf dump: no such file: /nonexistent/x.tvf"},
-        CommandLineCase{
-            "missing argument", "results", 2, "",
-            "usage: tvf results FILE.tvpr [--csv [--excel] | --json | --xlsx FILE.xlsx] (see `tvf results --help`)"},
+        CommandLineCase{"missing argument", "results", 2, "",
+                        "usage: tvf results FILE.tvpr [--csv [--excel] | --json | --xlsx "
+                        "FILE.xlsx] (see `tvf results --help`)"},
         CommandLineCase{"missing output", "pack x.json", 2, "",
                         "tvf pack: no output file given (-o)"},
         CommandLineCase{"json and spreadsheet", "results a.tvpr --json --excel", 2, "",

@@ -6,8 +6,8 @@
 #include "Commands.h"
 #include "platform/Files.h"
 #include "results/ProtectedResultReader.h"
-#include "spreadsheet/ResultsWorkbook.h"
 #include "results/ResultColumns.h"
+#include "spreadsheet/ResultsWorkbook.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

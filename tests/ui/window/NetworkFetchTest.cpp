@@ -189,7 +189,7 @@ private slots:
         Idle();
         clock.start();
         Action("AGetTest")->trigger();
-        Idle(); // the command runs once the trigger has returned
+        Idle();                          // the command runs once the trigger has returned
         QVERIFY(clock.elapsed() < 5000); // far below the station's 30-second wait
         QVERIFY(progressShown);
         QCOMPARE(shown, QString()); // the pupil's own cancel needs no message
