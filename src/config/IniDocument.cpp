@@ -127,7 +127,7 @@ std::string IniDocument::ToBytes() const {
 }
 
 bool IniDocument::Holds(std::string_view text) const {
-    return m_encoding != Encoding::Windows1251 || FitsCp1251(text);
+    return m_encoding == Encoding::Windows1251 ? FitsCp1251(text) : IsValidUtf8(text);
 }
 
 std::optional<IniDocument::SectionRange> IniDocument::FindSection(std::string_view section) const {
@@ -188,15 +188,29 @@ bool IniDocument::WriteValue(std::string_view section, std::string_view key,
     if (!IsWritableName(section) || !IsWritableKey(key) || !encoded || !Holds(section) ||
         !Holds(key) || !Holds(value))
         return false;
+    // Windows-1251 bytes of a few letters can happen to form valid UTF-8
+    // ("Сі" is D1 B3): a file that would read back as UTF-8 keeps its old text.
+    const std::vector<std::string> before = m_lines;
+    PlaceLine(section, key, *encoded);
+    const std::string bytes = ToBytes();
+    if (m_encoding == Encoding::Windows1251 && HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+        m_lines = before;
+        return false;
+    }
+    return true;
+}
+
+void IniDocument::PlaceLine(std::string_view section, std::string_view key,
+                            const std::string& encoded) {
     const auto range = FindSection(section);
     if (!range) {
         m_lines.push_back("[" + std::string(section) + "]");
-        m_lines.push_back(std::string(key) + "=" + *encoded);
-        return true;
+        m_lines.push_back(std::string(key) + "=" + encoded);
+        return;
     }
     if (const auto index = FindKey(*range, key)) {
-        m_lines[*index] = ParseLine(m_lines[*index]).Name + "=" + *encoded;
-        return true;
+        m_lines[*index] = ParseLine(m_lines[*index]).Name + "=" + encoded;
+        return;
     }
     size_t insertAt = range->Header + 1;
     for (size_t index = range->Header + 1; index < range->End; ++index) {
@@ -204,8 +218,7 @@ bool IniDocument::WriteValue(std::string_view section, std::string_view key,
             insertAt = index + 1;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                   std::string(key) + "=" + *encoded);
-    return true;
+                   std::string(key) + "=" + encoded);
 }
 
 void IniDocument::EraseSection(std::string_view section) {

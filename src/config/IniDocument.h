@@ -51,7 +51,8 @@ public:
     // Returns false and changes nothing when the names or the value could
     // not be read back as given: a line break, blanks at the ends of a name,
     // '=' in a key or a key starting with '[' or ';', a value longer than
-    // kMaxValueLength, a character that the file's encoding cannot hold. A value
+    // kMaxValueLength, a character that the file's encoding cannot hold, a
+    // Windows-1251 text that would then read back as UTF-8. A value
     // with blanks at its ends or with matching quotes around it is written
     // inside double quotes, so that it reads back unchanged.
     bool WriteValue(std::string_view section, std::string_view key, std::string_view value);
@@ -72,6 +73,8 @@ private:
 
     // Whether the file's encoding holds every character of `text`.
     bool Holds(std::string_view text) const;
+    // Sets the line of the key, adding it (and its section) where missing.
+    void PlaceLine(std::string_view section, std::string_view key, const std::string& encoded);
 
     std::vector<std::string> m_lines; // UTF-8, without line ends
     Encoding m_encoding = Encoding::Windows1251;

@@ -236,6 +236,23 @@ TEST(IniDocumentTest, AUtf8FileHoldsWhatWindows1251CannotHold) {
     EXPECT_EQ(IniDocument::FromBytes(document.ToBytes()).ReadValue("S", "K"), "中文");
 }
 
+// A value is refused, and the text kept, where the file could not read it
+// back: bytes that are no UTF-8 in a UTF-8 file, and Windows-1251 letters
+// whose bytes would make the whole file read as UTF-8.
+TEST(IniDocumentTest, RefusesWhatTheFileWouldReadBackOtherwise) {
+    IniDocument utf8 = IniDocument::FromBytes("\xEF\xBB\xBF[S]\r\nK=ё\r\n");
+    EXPECT_FALSE(utf8.WriteValue("S", "K\xF3", "1"));
+    EXPECT_FALSE(utf8.WriteValue("S", "K", "\xF3"));
+    EXPECT_EQ(utf8.ReadValue("S", "K"), "ё");
+
+    IniDocument ascii = IniDocument::FromBytes("[S]\r\nK=1\r\n");
+    const std::string before = ascii.ToBytes();
+    EXPECT_FALSE(ascii.WriteValue("S", "K", "Сі"));
+    EXPECT_EQ(ascii.ToBytes(), before);
+    ASSERT_TRUE(ascii.WriteValue("S", "K", "Сіла"));
+    EXPECT_EQ(IniDocument::FromBytes(ascii.ToBytes()).ReadValue("S", "K"), "Сіла");
+}
+
 TEST(IniDocumentTest, ErasesEverySectionOfTheNameWithItsLines) {
     IniDocument document =
         FromText("; top\n[S]\nA=1\n\n[T]\nB=2\n[s]\nC=3\n; tail of s\n[U]\nD=4\n");
