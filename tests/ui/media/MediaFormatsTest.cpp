@@ -13,12 +13,31 @@ namespace tevrix {
 namespace {
 
 // The first value the bar shows after Play; -1 when it shows none in time.
-int FirstProgress(const QProgressBar& progress) {
-    QDeadlineTimer deadline(5000);
-    while (progress.value() == 0 && !deadline.hasExpired())
-        QTest::qWait(5);
-    return progress.value() > 0 ? progress.value() : -1;
-}
+// The first value above 0 the bar takes after Play, caught from its signal:
+// on a busy machine a one-second clip may play to its end and rewind between
+// two looks at the bar.
+class FirstProgress {
+public:
+    explicit FirstProgress(QProgressBar& progress) {
+        m_connection = QObject::connect(&progress, &QProgressBar::valueChanged, [this](int value) {
+            if (m_first == 0 && value > 0)
+                m_first = value;
+        });
+    }
+    ~FirstProgress() { QObject::disconnect(m_connection); }
+
+    // The value, or -1 when the bar did not move within 5 s.
+    int Wait() {
+        QDeadlineTimer deadline(5000);
+        while (m_first == 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        return m_first > 0 ? m_first : -1;
+    }
+
+private:
+    QMetaObject::Connection m_connection;
+    int m_first = 0;
+};
 
 } // namespace
 
@@ -62,12 +81,13 @@ void MediaFormatsTest::playsToTheEnd() {
     QCOMPARE(bar->NeededHeight() > MediaBar::kControlsHeight, video);
     QTRY_VERIFY(player.Length() > 500);
 
-    bar->MediaPlayerClick(MediaBar::PlayerButton::Play);
-    QTRY_COMPARE(player.Mode(), MediaMode::Playing);
     // The position moves, the bar follows it, and at the end the timer
     // rewinds the medium and goes off.
     auto* progress = bar->findChild<QProgressBar*>("MPProgressBar");
-    const int first = FirstProgress(*progress);
+    FirstProgress firstPlay(*progress);
+    bar->MediaPlayerClick(MediaBar::PlayerButton::Play);
+    QTRY_VERIFY(player.Mode() == MediaMode::Playing || firstPlay.Wait() > 0);
+    const int first = firstPlay.Wait();
     QVERIFY(first > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!bar->TimerActive(), 10000);
     QCOMPARE(player.Mode(), MediaMode::Stopped);
@@ -77,9 +97,10 @@ void MediaFormatsTest::playsToTheEnd() {
 
     // Play starts it again from the beginning: the bar moves up from the
     // start and reaches the end once more.
+    FirstProgress secondPlay(*progress);
     bar->MediaPlayerClick(MediaBar::PlayerButton::Play);
     QVERIFY(bar->TimerActive());
-    const int again = FirstProgress(*progress);
+    const int again = secondPlay.Wait();
     QVERIFY2(again > 0 && again <= first + 20,
              qPrintable(QStringLiteral("%1 after %2").arg(again).arg(first)));
     QTRY_VERIFY_WITH_TIMEOUT(!bar->TimerActive(), 10000);
