@@ -55,5 +55,10 @@ inline constexpr uint64_t kMaxRecordBytes = 64u * 1024 * 1024;
 inline constexpr uint64_t kMaxShownCharacters = 500'000;
 inline constexpr uint64_t kMaxShownBreaks = 20'000;
 inline constexpr uint64_t kMaxShownControls = 50'000;
+// What the pictures shown together (those in the rich texts of one task and
+// its picture file, or those of the description and the instruction) may take
+// decoded, as DecodedPictureBytes counts them: a 12-megapixel photograph takes
+// 48 MiB.
+inline constexpr uint64_t kMaxShownPictureBytes = 160u * 1024 * 1024;
 
 } // namespace tevrix::tvf

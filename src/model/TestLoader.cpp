@@ -8,6 +8,7 @@
 #include "model/TestFileFormat.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "richtext/PictureSize.h"
 #include "richtext/RichTextCost.h"
 #include "text/Cp1251.h"
 
@@ -196,16 +197,29 @@ void UnpackFiles(TestFileReading& reading, const std::string& folder,
     }
 }
 
-// Refuses rich texts shown together whose document would be too large.
-void CheckShowable(std::initializer_list<const RichText*> texts,
-                   const std::array<RichText, TTask::kSlotCount>* variants = nullptr,
-                   const std::array<RichText, TTask::kSlotCount>* matches = nullptr) {
-    RichTextCost cost;
-    for (const RichText* text : texts)
-        cost += MeasureRichText(*text);
+std::string MiB(uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
+}
+
+// Refuses pictures shown together that would take too much memory decoded.
+void CheckPictureBytes(uint64_t bytes) {
+    if (bytes > tvf::kMaxShownPictureBytes)
+        throw TooLargeToShow("its pictures take " + MiB(bytes) + " decoded, more than " +
+                             MiB(tvf::kMaxShownPictureBytes));
+}
+
+// Refuses rich texts shown together whose document would be too large, and
+// returns what their pictures take decoded.
+uint64_t CheckShowable(std::initializer_list<const RichText*> texts,
+                       const std::array<RichText, TTask::kSlotCount>* variants = nullptr,
+                       const std::array<RichText, TTask::kSlotCount>* matches = nullptr) {
+    std::vector<const RichText*> all(texts);
     for (const auto* slots : {variants, matches})
         for (size_t i = 0; slots && i < slots->size(); ++i)
-            cost += MeasureRichText((*slots)[i]);
+            all.push_back(&(*slots)[i]);
+    RichTextCost cost;
+    for (const RichText* text : all)
+        cost += MeasureRichText(*text);
     if (cost.Characters > tvf::kMaxShownCharacters || cost.Breaks > tvf::kMaxShownBreaks ||
         cost.Controls > tvf::kMaxShownControls)
         throw TooLargeToShow(
@@ -214,9 +228,28 @@ void CheckShowable(std::initializer_list<const RichText*> texts,
             std::to_string(cost.Controls) + " control words (at most " +
             std::to_string(tvf::kMaxShownCharacters) + ", " + std::to_string(tvf::kMaxShownBreaks) +
             " and " + std::to_string(tvf::kMaxShownControls) + ")");
+    uint64_t pictureBytes = 0;
+    for (const RichText* text : all)
+        pictureBytes += MeasurePictures(*text);
+    CheckPictureBytes(pictureBytes);
+    return pictureBytes;
 }
 
-void ReadTasks(TestFileReading& reading, TTaskList& tasks) {
+// What a task's picture file takes decoded, read from the head of the file
+// unpacked into `folder`. A point task holds it three times: the picture, the
+// copy the pupil's point is drawn on and that copy on screen.
+uint64_t TaskPictureBytes(const TTask& task, const std::string& folder) {
+    const std::optional<PictureFormat> format = PictureFormatOfFileName(task.PictureFile);
+    if (!format || !IsPlainFileName(task.PictureFile) || !FileExists(folder + task.PictureFile))
+        return 0;
+    FileInputStream file(folder + task.PictureFile);
+    std::string head(kPictureHeadBytes, '\0');
+    head.resize(BinaryReader(file).ReadSome(reinterpret_cast<uint8_t*>(head.data()), head.size()));
+    const uint64_t copies = task.Kind == TaskKind::tkPointOnImage ? 3 : 1;
+    return DecodedPictureBytes(head, *format) * copies;
+}
+
+void ReadTasks(TestFileReading& reading, TTaskList& tasks, std::vector<uint64_t>& pictureBytes) {
     reading.Place = "the task count";
     const int32_t count = BinaryReader(reading.Records()).ReadInt32();
     if (count > tvf::kMaxTasks)
@@ -226,9 +259,19 @@ void ReadTasks(TestFileReading& reading, TTaskList& tasks) {
         reading.Place = Ordinal("task", i, count);
         TTask task;
         task.LoadFromStream(reading.Records());
-        CheckShowable({&task.Question, &task.Introduction, &task.Prompt, &task.Explanation},
-                      &task.Variants, &task.Matches);
+        pictureBytes.push_back(
+            CheckShowable({&task.Question, &task.Introduction, &task.Prompt, &task.Explanation},
+                          &task.Variants, &task.Matches));
         tasks.push_back(std::move(task));
+    }
+}
+
+// Adds each task's picture file, now unpacked, to the pictures of its texts.
+void CheckTaskPictures(TestFileReading& reading, const TTaskList& tasks,
+                       const std::vector<uint64_t>& pictureBytes, const std::string& folder) {
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        reading.Place = Ordinal("task", static_cast<int32_t>(i), static_cast<int32_t>(tasks.size()));
+        CheckPictureBytes(pictureBytes[i] + TaskPictureBytes(tasks[i], folder));
     }
 }
 
@@ -267,9 +310,11 @@ LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const 
                 return Ended(LoadTestStatus::WrongPassword, kMsgWrongPassword, "wrong password");
         }
 
-        ReadTasks(*reading, tasks);
+        std::vector<uint64_t> pictureBytes;
+        ReadTasks(*reading, tasks, pictureBytes);
         UnpackFiles(*reading, test->TempDir, fileNames);
         test->FileCrc = reading->Finish();
+        CheckTaskPictures(*reading, tasks, pictureBytes, test->TempDir);
     } catch (const std::exception& error) { // damaged data, a file not written, out of memory
         return Ended(LoadTestStatus::Failed, kMsgTestLoadError,
                      reading ? reading->Describe(error) : std::string(error.what()));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtext/RichTextCost.h"
 
+#include "richtext/PictureSize.h"
+#include "richtext/RichDocument.h"
 #include "richtext/RtfTokenizer.h"
 
 #include <algorithm>
@@ -56,6 +58,14 @@ RichTextCost MeasureRtf(std::string_view rtf) {
     return cost;
 }
 
+uint64_t PictureBytes(const RichParagraph& paragraph) {
+    uint64_t bytes = 0;
+    for (const RichRun& run : paragraph.Runs)
+        if (run.Picture)
+            bytes += DecodedPictureBytes(*run.Picture);
+    return bytes;
+}
+
 } // namespace
 
 RichTextCost MeasureRichText(const RichText& text) {
@@ -65,6 +75,23 @@ RichTextCost MeasureRichText(const RichText& text) {
     cost.Characters = text.Bytes.size();
     cost.Breaks = static_cast<uint64_t>(std::count(text.Bytes.begin(), text.Bytes.end(), '\n'));
     return cost;
+}
+
+uint64_t MeasurePictures(const RichText& text) {
+    if (!text.IsRtf() || text.Bytes.find("\\pict") == std::string::npos)
+        return 0;
+    uint64_t bytes = 0;
+    for (const RichBlock& block : ReadRichDocument(text).Blocks) {
+        if (const auto* paragraph = std::get_if<RichParagraph>(&block)) {
+            bytes += PictureBytes(*paragraph);
+            continue;
+        }
+        for (const RichTableRow& row : std::get<RichTable>(block).Rows)
+            for (const RichTableCell& cell : row.Cells)
+                for (const RichParagraph& paragraph : cell.Paragraphs)
+                    bytes += PictureBytes(paragraph);
+    }
+    return bytes;
 }
 
 } // namespace tevrix

@@ -28,4 +28,9 @@ struct RichTextCost {
 
 RichTextCost MeasureRichText(const RichText& text);
 
+// The memory the pictures of a rich text take decoded (DecodedPictureBytes),
+// found by reading the text as the window does; a text without \pict is not
+// read. Measure the text first: reading it costs memory in proportion to it.
+uint64_t MeasurePictures(const RichText& text);
+
 } // namespace tevrix

@@ -7,6 +7,7 @@
 #include "model/TestFileWriter.h"
 #include "model/TestLoader.h"
 #include "support/CaseNames.h"
+#include "support/PictureHeads.h"
 #include "support/TempFolder.h"
 
 #include <chrono>
@@ -414,6 +415,24 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return BodyWith([](auto& b) { b.Int(0).Int(2).Text("ok.bin").Int(0); }); }}),
     testing::CaseName);
 
+// A rich text holding `count` pictures whose header gives this size.
+RichText QuestionWithPicture(uint32_t width, uint32_t height, int count = 1) {
+    std::string text = "{\\rtf1 ";
+    for (int i = 0; i < count; ++i)
+        text += "{\\pict\\pngblip " + testing::ToHex(testing::PngHead(width, height)) + "}";
+    return {text + "}"};
+}
+
+// A test of one task of `kind` whose picture file is a PNG of this size.
+std::vector<uint8_t> TaskWithPictureFile(TaskKind kind, uint32_t width, uint32_t height) {
+    TTaskList tasks(1);
+    tasks[0].Kind = kind;
+    tasks[0].Question = {"Где?"};
+    tasks[0].PictureFile = "map.png";
+    const std::string png = testing::PngHead(width, height);
+    return WriteTestFileBytes(TTest(), tasks, {{"map.png", {png.begin(), png.end()}}});
+}
+
 // Why a file was not opened, as the teacher's tools print it: each case a
 // file and the start of the reason it must give.
 struct ReasonCase {
@@ -563,8 +582,49 @@ INSTANTIATE_TEST_SUITE_P(
                    LoadTestStatus::Failed,
                    Says("task 1 of 1: its rich texts are too large to show: 0 characters, "
                         "8388607 paragraphs, lines or cells and 8388608 control words (at most "
-                        "500000, 20000 and 50000)")}),
+                        "500000, 20000 and 50000)")},
+        // 8000 × 6000 pixels take 184 MiB decoded, from a few bytes of header.
+        ReasonCase{"PictureOfAQuestionAboveTheBound",
+                   [] {
+                       TTaskList tasks(1);
+                       tasks[0].Question = QuestionWithPicture(8000, 6000);
+                       return WriteTestFileBytes(TTest(), tasks, {});
+                   },
+                   LoadTestStatus::Failed,
+                   Says("task 1 of 1: its pictures take 184 MiB decoded, more than 160 MiB")},
+        ReasonCase{"PicturesOfTheDescriptionAboveTheBound",
+                   [] {
+                       TTest test;
+                       test.Description = QuestionWithPicture(4000, 4000);
+                       test.Instruction = QuestionWithPicture(4000, 4000, 2);
+                       return WriteTestFileBytes(test, {}, {});
+                   },
+                   LoadTestStatus::Failed,
+                   Says("the test record: its pictures take 184 MiB decoded, more than 160 MiB")},
+        // The picture, the copy the point is drawn on, and that copy on screen.
+        ReasonCase{"PictureFileOfAPointTaskCountsThreeTimes",
+                   [] { return TaskWithPictureFile(TaskKind::tkPointOnImage, 4000, 4000); },
+                   LoadTestStatus::Failed,
+                   Says("task 1 of 1: its pictures take 184 MiB decoded, more than 160 MiB")}),
     testing::CaseName);
+
+TEST_F(LoaderTest, PicturesWithinTheBoundAreLoaded) {
+    for (const TaskKind kind : {TaskKind::tkSingleChoice, TaskKind::tkPointOnImage}) {
+        const uint32_t side = kind == TaskKind::tkPointOnImage ? 3000 : 4000;
+        const LoadTestOutcome loaded = Load(WriteFile(TaskWithPictureFile(kind, side, side)));
+        EXPECT_EQ(loaded.Status, LoadTestStatus::Loaded) << loaded.Reason;
+    }
+    TTaskList tasks(1);
+    tasks[0].Question = QuestionWithPicture(4000, 3000);
+    tasks[0].Variants[0] = QuestionWithPicture(4000, 3000);
+    tasks[0].Variants[1] = {"нет"};
+    tasks[0].VariantValues[0] = 1;
+    tasks[0].PictureFile = "map.png";
+    const std::string png = testing::PngHead(4000, 3000);
+    const LoadTestOutcome loaded =
+        Load(WriteFile(WriteTestFileBytes(TTest(), tasks, {{"map.png", {png.begin(), png.end()}}})));
+    EXPECT_EQ(loaded.Status, LoadTestStatus::Loaded) << loaded.Reason;
+}
 
 TEST_F(LoaderTest, NegativeCountsOfTasksThemesAndFilesGiveNoEntries) {
     const auto body = [] {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "richtext/RichTextCost.h"
 #include "support/CaseNames.h"
+#include "support/PictureHeads.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,37 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"NestedGroupInAPicture", "{\\rtf1 {\\pict{\\*\\blipuid 00ff}ffee}z}", 1, 0, 1},
         CostCase{"BinaryDataIsPassedOver", "{\\rtf1 {\\pict\\bin4 \\par}z}", 1, 0, 1},
         CostCase{"EmptyParagraphs", "{\\rtf1 " + Repeat("\\par", 1000) + "}", 0, 1000, 1001}),
+    testing::CaseName);
+
+// The pictures a window would decode, counted by their headers.
+struct PictureCase {
+    const char* Name;
+    std::string Bytes;
+    uint64_t Decoded;
+};
+
+const std::string kPng = "{\\pict\\pngblip " + testing::ToHex(testing::PngHead(100, 50)) + "}";
+
+class MeasurePicturesTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(MeasurePicturesTest, CountsEveryPictureShown) {
+    EXPECT_EQ(MeasurePictures(RichText{GetParam().Bytes}), GetParam().Decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasurePicturesTest,
+    ::testing::Values(
+        PictureCase{"OnePicture", "{\\rtf1 a" + kPng + "b}", 100 * 50 * 4},
+        PictureCase{"InATableCellAndAParagraph",
+                    "{\\rtf1\\trowd\\cellx1000 " + kPng + "\\cell\\row " + kPng + "}",
+                    2 * 100 * 50 * 4},
+        PictureCase{"SecondCopyForOldReadersIsNotShown",
+                    "{\\rtf1 {\\*\\shppict" + kPng + "}{\\nonshppict" + kPng + "}}", 100 * 50 * 4},
+        PictureCase{"MetafileAtItsGoalSize",
+                    "{\\rtf1 {\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100090000}}",
+                    100 * 50 * 4},
+        PictureCase{"PictureWithoutAReadableHeader", "{\\rtf1 {\\pict\\jpegblip ffd8ffd9}}", 0},
+        PictureCase{"PlainTextIsNotRead", "\\pict " + kPng, 0}),
     testing::CaseName);
 
 } // namespace

@@ -241,7 +241,8 @@ TEST_F(TvfImportRunTest, SettingsMayNotBringTasks) {
 
 TEST_F(TvfImportRunTest, RichTextsPicturesAndThemesSurviveExportAndImport) {
     const std::string png = "iVBORw0KGgpyZXN0"; // a PNG signature and "rest"
-    const std::string gif = "R0lGODlhcmVzdA=="; // "GIF89a" and "rest"
+    // "GIF89a", a size of 2 × 1 and "rest": a picture file the loader can measure.
+    const std::string gif = "R0lGODlhAgABAHJlc3Q=";
     const ShellRun run = Import(
         "<quiz><question type=\"category\"><category><text>$course$/top/Τμήμα</text></category>"
         "</question><question type=\"description\"><questiontext format=\"html\"><text>"

@@ -1,78 +1,88 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/richtext/PictureDecoder.h"
 
+#include "model/TestFileFormat.h"
 #include "ui/richtext/MetafileConverter.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
 
 #include <algorithm>
+#include <string_view>
 
 namespace tevrix {
+namespace {
 
-QByteArray PictureDecoder::FormatOfFileName(const QString& fileName) {
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == "bmp" || extension == "rle" || extension == "dib")
-        return "bmp";
-    if (extension == "jpg" || extension == "jpeg")
-        return "jpeg";
-    if (extension == "ico" || extension == "gif" || extension == "png" || extension == "wmf" ||
-        extension == "emf")
-        return extension.toLatin1();
-    return {};
+std::string_view View(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
 }
 
-QByteArray PictureDecoder::FormatOf(RichPictureFormat format) {
+const char* QtFormatName(PictureFormat format) {
     switch (format) {
-    case RichPictureFormat::Png: return "png";
-    case RichPictureFormat::Jpeg: return "jpeg";
-    case RichPictureFormat::Bmp: return "bmp";
-    case RichPictureFormat::Wmf: return "wmf";
-    case RichPictureFormat::Emf: return "emf";
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Jpeg: return "jpeg";
+    case PictureFormat::Bmp: return "bmp";
+    case PictureFormat::Gif: return "gif";
+    case PictureFormat::Ico: return "ico";
+    case PictureFormat::Wmf: return "wmf";
+    case PictureFormat::Emf: return "emf";
     }
-    return {};
+    return "";
 }
 
-QImage PictureDecoder::Decode(const QByteArray& bytes, const QByteArray& format, QSize size) {
-    if (format == "wmf")
-        return DrawSvg(MetafileConverter::WmfToSvg(bytes), size);
-    if (format == "emf")
-        return DrawSvg(MetafileConverter::EmfToSvg(bytes),
-                       size.isEmpty() ? EmfFrameSize(bytes) : size);
-    if (format.isEmpty())
+QSize ToQSize(const std::optional<PixelSize>& size) {
+    if (!size || size->Width > kMaxMetafileSide * 4 || size->Height > kMaxMetafileSide * 4)
         return {};
+    return {static_cast<int>(size->Width), static_cast<int>(size->Height)};
+}
+
+} // namespace
+
+QImage PictureDecoder::Decode(const QByteArray& bytes, PictureFormat format, QSize size) {
+    if (size.isEmpty() && (format == PictureFormat::Wmf || format == PictureFormat::Emf))
+        size = ToQSize(ReadPictureSize(View(bytes), format));
+    if (format == PictureFormat::Wmf)
+        return DrawSvg(MetafileConverter::WmfToSvg(bytes), size);
+    if (format == PictureFormat::Emf)
+        return DrawSvg(MetafileConverter::EmfToSvg(bytes), size);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return DecodeBitmap(buffer, View(bytes), format);
+}
+
+QImage PictureDecoder::DecodeBitmap(QIODevice& device, std::string_view head,
+                                    PictureFormat format) {
+    const uint64_t counted = DecodedPictureBytes(head, format);
+    if (counted == 0 || counted > tvf::kMaxShownPictureBytes)
+        return {};
+    QImageReader reader(&device, QtFormatName(format));
+    // Qt's reader may see the picture otherwise than its header did (another
+    // image of an icon, frames of a GIF): never more than was counted.
+    const QSize seen = reader.size();
+    if (seen.isValid() &&
+        uint64_t(seen.width()) * uint64_t(seen.height()) * 4 > std::max<uint64_t>(counted, 4))
+        return {};
+    constexpr uint64_t kMiB = 1024 * 1024;
+    reader.setAllocationLimit(static_cast<int>((counted + kMiB - 1) / kMiB));
     QImage image;
-    image.loadFromData(bytes, format.constData());
+    reader.read(&image);
     return image;
 }
 
 QImage PictureDecoder::LoadFile(const QString& path) {
+    const std::optional<PictureFormat> format = PictureFormatOfFileName(path.toStdString());
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!format || !file.open(QIODevice::ReadOnly))
         return {};
-    return Decode(file.readAll(), FormatOfFileName(path));
-}
-
-QSize PictureDecoder::EmfFrameSize(const QByteArray& emf) {
-    // EMR_HEADER: type and size (4 bytes each), the bounds in device pixels
-    // (16), then the frame: left, top, right, bottom as int32 in 0.01 mm.
-    if (emf.size() < 40)
-        return {};
-    const auto frame = [&](int offset) {
-        return qFromLittleEndian<qint32>(emf.constData() + offset);
-    };
-    const qint64 width = qint64{frame(32)} - frame(24);
-    const qint64 height = qint64{frame(36)} - frame(28);
-    if (width <= 0 || height <= 0)
-        return {};
-    const auto pixels = [](qint64 hundredthsOfMillimetre) {
-        return static_cast<int>(
-            std::min<qint64>((hundredthsOfMillimetre * 96 + 1270) / 2540, kMaxMetafileSide * 4));
-    };
-    return {pixels(width), pixels(height)};
+    if (*format == PictureFormat::Wmf || *format == PictureFormat::Emf)
+        return file.size() <= kMaxMetafileFileBytes ? Decode(file.readAll(), *format) : QImage();
+    // A bitmap is read from the file as it decodes, not held whole.
+    const QByteArray head = file.peek(kPictureHeadBytes);
+    return DecodeBitmap(file, View(head), *format);
 }
 
 QImage PictureDecoder::DrawSvg(const QByteArray& svg, QSize size) {

@@ -216,9 +216,10 @@ void RichDocumentWriter::WritePicture(QTextCursor& cursor, const RichPicture& pi
                                       const RichRun& run) {
     const QByteArray bytes =
         QByteArray::fromRawData(picture.Data.data(), static_cast<qsizetype>(picture.Data.size()));
-    const QSizeF wanted = DisplaySize(picture, {});
+    const PixelSize wanted = WantedPixels(picture);
     const QImage image =
-        PictureDecoder::Decode(bytes, PictureDecoder::FormatOf(picture.Format), wanted.toSize());
+        PictureDecoder::Decode(bytes, PictureFormatOf(picture.Format),
+                               QSize(static_cast<int>(wanted.Width), static_cast<int>(wanted.Height)));
     if (image.isNull())
         return; // a picture that cannot be read is left out
     QTextDocument* document = cursor.document();

@@ -36,7 +36,9 @@ void LoadRichText(const RichText& text, RichTextArea& area) {
         return;
     }
     // Filled while no layout watches it, a long document costs no layout
-    // until the area shows it, and then only for what is seen first.
+    // until the area shows it, and then only for what is seen first. The
+    // previous document and its pictures go first: two are never held at once.
+    area.clear();
     std::unique_ptr<QTextDocument> document = area.NewDocument();
     QTextCursor cursor(document.get());
     WriteRichText(text, cursor);

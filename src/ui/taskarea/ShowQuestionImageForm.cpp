@@ -34,6 +34,11 @@ void TShowQuestionImageForm::ShowPicture(const QImage& picture, const QWidget* o
     raise();
 }
 
+void TShowQuestionImageForm::ClearPicture() {
+    m_picture = QImage();
+    update();
+}
+
 void TShowQuestionImageForm::paintEvent(QPaintEvent*) {
     if (m_picture.isNull())
         return;

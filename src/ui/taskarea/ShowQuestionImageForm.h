@@ -18,6 +18,8 @@ public:
     // Replaces the picture, sizes the client area to it, centres the window
     // on `over` (when given) and shows it without waiting.
     void ShowPicture(const QImage& picture, const QWidget* over);
+    // Lets the picture go; the window shows nothing until the next one.
+    void ClearPicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

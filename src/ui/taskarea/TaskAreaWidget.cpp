@@ -750,8 +750,13 @@ void TaskAreaWidget::ShowTask(const TaskPresentation& presentation) {
 void TaskAreaWidget::LoadPicture(const std::string& path) {
     // A picture file that is missing leaves no picture rather than the
     // previous task's: a pupil must never answer a question about the wrong
-    // picture. The message about the missing file is still shown.
+    // picture. The message about the missing file is still shown. Every copy
+    // of the previous picture goes before the next is decoded, so that two
+    // tasks' pictures are never held at once.
     m_questionImage->Clear();
+    m_imageForm->ClearPicture();
+    m_answerImage = QImage();
+    m_image->clear();
     const size_t slash = path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -21,6 +21,8 @@ private slots:
     void NameLeavingTheFolderCountsAsMissing();
     void UndecodableFileEmptiesThePicture_data();
     void UndecodableFileEmptiesThePicture();
+    void JpegSizeIsLookedForInTheHeadOnly();
+    void PictureAboveTheBoundIsNotDecoded();
     void ClickIsReported();
 
 private:
@@ -116,6 +118,39 @@ void QuestionPictureTest::UndecodableFileEmptiesThePicture() {
     QVERIFY(!Load(name.toStdString(), m_dir.path().toStdString()));
     QCOMPARE(m_messages, QStringList{"Ошибка загрузки изображения!"});
     QVERIFY(!m_picture.HasPicture());
+}
+
+// The loader counts a picture by the size its first bytes give; one whose size
+// lies further in counts for nothing and must not be shown either.
+void QuestionPictureTest::JpegSizeIsLookedForInTheHeadOnly() {
+    QVERIFY(m_dir.isValid());
+    const auto withSegments = [](int count) {
+        QByteArray bytes = FixtureBytes("picture.jpg");
+        const QByteArray segment = QByteArray("\xFF\xE2\xFD\xEA", 4) + QByteArray(65000, 'i');
+        for (int i = 0; i < count; ++i)
+            bytes.insert(2, segment);
+        return bytes;
+    };
+    WriteFile("near.jpg", withSegments(15)); // the frame starts before 1 MiB
+    WriteFile("far.jpg", withSegments(17));
+    m_messages.clear();
+    QVERIFY(Load("near.jpg", m_dir.path().toStdString()));
+    QCOMPARE(m_picture.Picture().size(), QSize(16, 8));
+    QVERIFY(!Load("far.jpg", m_dir.path().toStdString()));
+    QCOMPARE(m_messages, QStringList{"Ошибка загрузки изображения!"});
+}
+
+// Black and white pictures, which Qt holds at a bit a pixel: only their
+// size counts, as it does when a test is opened.
+void QuestionPictureTest::PictureAboveTheBoundIsNotDecoded() {
+    QVERIFY(m_dir.isValid());
+    for (const int side : {6000, 7000}) { // 137 and 187 MiB at 4 bytes a pixel
+        QImage picture(side, side, QImage::Format_Mono);
+        picture.fill(0);
+        QVERIFY(picture.save(m_dir.filePath(QString("%1.png").arg(side))));
+    }
+    QVERIFY(!PictureDecoder::LoadFile(m_dir.filePath("6000.png")).isNull());
+    QVERIFY(PictureDecoder::LoadFile(m_dir.filePath("7000.png")).isNull());
 }
 
 void QuestionPictureTest::ClickIsReported() {
