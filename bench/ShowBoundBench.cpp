@@ -5,7 +5,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_ShowBoundBench
 //
-// Each shape sits at the loader's limits for one task (tvf::kMaxShown...),
+// Each shape sits at the loader's limits for one task (tvf::kMaxShown...,
+// the last one pictures that take just under tvf::kMaxShownPictureBytes),
 // measured in a child process of its own that does nothing else. Together
 // with the 64 MiB the test's records may hold, the goal is to stay under
 // 256 MiB above the program. The shape of alternating runs takes about a
@@ -19,6 +20,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -39,6 +42,19 @@ std::string Repeat(const std::string& part, uint64_t times) {
     return all;
 }
 
+// Three photographs of 3700 × 3700 pixels (157 MiB decoded), each a few
+// tens of kilobytes of PNG, as hexadecimal RTF pictures.
+std::string Photographs() {
+    QImage image(3700, 3700, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 200));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    const QByteArray hex = png.data().toHex();
+    const std::string picture = "{\\pict\\pngblip " + hex.toStdString() + "}";
+    return "{\\rtf1 " + Repeat(picture + "\\par ", 3) + "}";
+}
+
 struct Shape {
     const char* Title;
     RichText Text;
@@ -51,9 +67,10 @@ Shape MakeShape(int index) {
     case 1:
         return {"alternating bold runs",
                 {"{\\rtf1 " + Repeat("\\b a\\b0 b", tvf::kMaxShownControls / 2 - 1) + "}"}};
-    default:
+    case 2:
         return {"plain text in lines of 80",
                 {Repeat(std::string(78, 'x') + "\r\n", tvf::kMaxShownCharacters / 80)}};
+    default: return {"pictures", {Photographs()}};
     }
 }
 
@@ -77,7 +94,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     bool met = true;
-    for (int index = 0; index < 3; ++index) {
+    for (int index = 0; index < 4; ++index) {
         const Shape shape = MakeShape(index);
         const RichTextCost cost = MeasureRichText(shape.Text);
         const std::string command = std::string(argv[0]) + " --show-only " + std::to_string(index);
@@ -89,12 +106,13 @@ int main(int argc, char** argv) {
             pclose(child);
         const double mib = kib / 1024.0;
         met = met && kib >= 0 && mib < kGoalMiB;
-        std::printf("%-26s %8zu bytes (%llu characters, %llu breaks, %llu control words): "
-                    "%.1f MiB above the program (goal < %.0f)\n",
+        std::printf("%-26s %8zu bytes (%llu characters, %llu breaks, %llu control words, "
+                    "%.0f MiB of pictures): %.1f MiB above the program (goal < %.0f)\n",
                     shape.Title, shape.Text.Bytes.size(),
                     static_cast<unsigned long long>(cost.Characters),
                     static_cast<unsigned long long>(cost.Breaks),
-                    static_cast<unsigned long long>(cost.Controls), mib, kGoalMiB);
+                    static_cast<unsigned long long>(cost.Controls),
+                    MeasurePictures(shape.Text) / 1048576.0, mib, kGoalMiB);
     }
     std::printf("%s\n", met ? "goal met" : "goal missed");
     return met ? 0 : 1;

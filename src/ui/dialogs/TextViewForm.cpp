@@ -98,6 +98,8 @@ void TTextViewForm::SetDocument(std::unique_ptr<QTextDocument> document) {
 
 std::unique_ptr<QTextDocument> TTextViewForm::PrintableCopy() const {
     std::unique_ptr<QTextDocument> copy(m_viewer->document()->clone());
+    // Pictures made when drawn (a long report's) are made for the copy too.
+    copy->setResourceProvider(m_viewer->document()->resourceProvider());
     RichZoom::Apply(*copy, m_viewer->Zoom(), 100);
     copy->setDefaultFont(m_viewer->font());
     return copy;

@@ -165,7 +165,7 @@ void DetailReportBuilder::WritePicture(const TTask& task) {
     w.MakeSmaller();
     w.AppendLine(Tr("Изображение:"));
     if (const std::optional<QImage> picture = LoadPicture(task.PictureFile)) {
-        w.InsertPicture(*picture);
+        w.InsertPicture(*picture, PictureMaker(task.PictureFile));
         w.AppendLine("");
     }
 }
@@ -180,6 +180,10 @@ std::optional<QImage> DetailReportBuilder::LoadPicture(const std::string& fileNa
         return std::nullopt;
     }
     return picture;
+}
+
+std::function<QImage()> DetailReportBuilder::PictureMaker(const std::string& fileName) const {
+    return [path = ToQt(m_test.TempDir + fileName)] { return PictureDecoder::LoadFile(path); };
 }
 
 std::vector<int32_t> DetailReportBuilder::DisplayOrder(const TTask& task) {
@@ -285,10 +289,14 @@ void DetailReportBuilder::WritePointTask(const TTask& task) {
     const std::optional<QImage> picture = LoadPicture(task.PictureFile);
     if (!picture)
         return;
-    m_writer->InsertPicture(*picture);
+    const std::function<QImage()> make = PictureMaker(task.PictureFile);
+    m_writer->InsertPicture(*picture, make);
     m_writer->AppendLine("");
     WriteRightAnswer(WithPoints("Верный ответ (%d б.):", task));
-    m_writer->InsertPicture(PictureWithAreas(*picture, task.Areas));
+    m_writer->InsertPicture(PictureWithAreas(*picture, task.Areas), [make, areas = task.Areas] {
+        const QImage picture = make();
+        return picture.isNull() ? picture : PictureWithAreas(picture, areas);
+    });
     m_writer->AppendLine("");
 }
 

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ private:
     void WriteRightAnswer(const std::string& line);
     std::vector<int32_t> DisplayOrder(const TTask& task);
     std::optional<QImage> LoadPicture(const std::string& fileName);
+    // Reads the picture file again when the report draws it.
+    std::function<QImage()> PictureMaker(const std::string& fileName) const;
     std::string Tr(const char* text) const;
     std::string WithPoints(const char* pattern, const TTask& task) const;
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/results/ReportDocumentWriter.h"
 
+#include "model/TestFileFormat.h"
 #include "ui/UiText.h"
+#include "ui/richtext/LazyPictures.h"
 #include "ui/richtext/RichTextRoutines.h"
 #include "ui/richtext/RichZoom.h"
 
@@ -15,7 +17,9 @@
 namespace tevrix {
 
 ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document)
-    : m_document(document), m_cursor(&document) {
+    : m_document(document), m_cursor(&document),
+      m_pictures(std::make_shared<LazyPictures>(tvf::kMaxShownPictureBytes)) {
+    LazyPictures::Attach(document, m_pictures);
     m_cursor.movePosition(QTextCursor::End);
     RichZoom::SetPointSize(m_format, CurrentPointSize());
 }
@@ -46,7 +50,7 @@ void ReportDocumentWriter::InsertText(const std::string& text) {
 void ReportDocumentWriter::InsertRichText(const RichText& text) {
     if (text.Empty())
         return;
-    AppendRichText(text, m_cursor);
+    AppendRichText(text, m_cursor, m_pictures.get());
     m_format = m_cursor.charFormat();
     // A link at the end of the text does not carry over to the report's lines.
     m_format.setAnchor(false);
@@ -55,12 +59,10 @@ void ReportDocumentWriter::InsertRichText(const RichText& text) {
         RichZoom::SetPointSize(m_format, CurrentPointSize());
 }
 
-void ReportDocumentWriter::InsertPicture(const QImage& picture) {
-    const QString name = QStringLiteral("report-picture:%1").arg(++m_pictureCount);
-    m_document.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+void ReportDocumentWriter::InsertPicture(const QImage& picture, std::function<QImage()> make) {
     QTextImageFormat format;
     format.merge(m_format);
-    format.setName(name);
+    format.setName(m_pictures->Add(std::move(make), picture));
     RichZoom::SetImageSize(format, picture.size());
     m_cursor.insertImage(format);
 }

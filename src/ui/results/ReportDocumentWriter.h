@@ -7,6 +7,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 class QImage;
@@ -14,9 +16,13 @@ class QTextDocument;
 
 namespace tevrix {
 
+class LazyPictures;
+
 // Writes a report at the end of a document with a current character format
 // that changes only when asked: plain lines and texts in that format, stored
-// rich texts and pictures with their own.
+// rich texts and pictures with their own. The pictures, those of rich texts
+// included, are kept as LazyPictures of the document: a report of any number
+// of them holds no more than one task may show (tvf::kMaxShownPictureBytes).
 class ReportDocumentWriter {
 public:
     // `document` has its default font set: the first current format.
@@ -30,7 +36,8 @@ public:
     // A stored rich text with its formatting (plain text in the document's
     // default format); afterwards the current format is that of its end.
     void InsertRichText(const RichText& text);
-    void InsertPicture(const QImage& picture);
+    // `picture` is shown; `make` makes it again when it is drawn later.
+    void InsertPicture(const QImage& picture, std::function<QImage()> make);
 
     void SetAlignment(Qt::Alignment alignment);
     void SetItalic() { m_format.setFontItalic(true); }
@@ -50,7 +57,7 @@ private:
     QTextDocument& m_document;
     QTextCursor m_cursor;
     QTextCharFormat m_format;
-    int m_pictureCount = 0;
+    std::shared_ptr<LazyPictures> m_pictures;
 };
 
 } // namespace tevrix

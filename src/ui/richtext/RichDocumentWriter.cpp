@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/richtext/RichDocumentWriter.h"
 
+#include "ui/richtext/LazyPictures.h"
 #include "ui/richtext/PictureDecoder.h"
 #include "ui/richtext/RichZoom.h"
 
@@ -222,9 +223,18 @@ void RichDocumentWriter::WritePicture(QTextCursor& cursor, const RichPicture& pi
                                QSize(static_cast<int>(wanted.Width), static_cast<int>(wanted.Height)));
     if (image.isNull())
         return; // a picture that cannot be read is left out
-    QTextDocument* document = cursor.document();
-    const QString name = "tevrix-picture:" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QString name;
+    if (m_pictures) {
+        name = m_pictures->Add(
+            [bytes = QByteArray(bytes.constData(), bytes.size()),
+             kind = PictureFormatOf(picture.Format), size = image.size()] {
+                return PictureDecoder::Decode(bytes, kind, size);
+            },
+            image);
+    } else {
+        name = "tevrix-picture:" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    }
     QTextImageFormat format;
     format.merge(CharFormat(run.Format));
     format.setName(name);

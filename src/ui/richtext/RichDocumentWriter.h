@@ -12,6 +12,8 @@
 
 namespace tevrix {
 
+class LazyPictures;
+
 // Writes a neutral rich document into a QTextDocument at a cursor: runs as
 // formatted text, pictures as document images, tables as text tables. What
 // the document leaves open (no font, no size, no colour) is left to the
@@ -19,7 +21,10 @@ namespace tevrix {
 // with their zoom bases (RichZoom). The cursor ends after the material.
 class RichDocumentWriter {
 public:
-    explicit RichDocumentWriter(QTextCursor& cursor) : m_cursor(cursor) {}
+    // With `pictures`, the document keeps its pictures there, to be made
+    // again when they are drawn, instead of holding every one.
+    explicit RichDocumentWriter(QTextCursor& cursor, LazyPictures* pictures = nullptr)
+        : m_cursor(cursor), m_pictures(pictures) {}
 
     // The first paragraph continues the cursor's block and takes its
     // paragraph format. With `closeLastParagraph` the material ends with a
@@ -42,6 +47,7 @@ private:
     void WritePicture(QTextCursor& cursor, const RichPicture& picture, const RichRun& run);
 
     QTextCursor& m_cursor;
+    LazyPictures* m_pictures;
     QTextCharFormat m_lastFormat;
     std::vector<std::pair<RichCharFormat, QTextCharFormat>> m_formats;
 };

@@ -58,11 +58,11 @@ void CopyRichText(const RichTextArea& source, RichTextArea& target) {
     target.setTextCursor(cursor);
 }
 
-void AppendRichText(const RichText& text, QTextCursor& cursor) {
+void AppendRichText(const RichText& text, QTextCursor& cursor, LazyPictures* pictures) {
     if (text.Empty())
         return;
     cursor.beginEditBlock();
-    RichDocumentWriter(cursor).Write(ReadRichDocument(text), true);
+    RichDocumentWriter(cursor, pictures).Write(ReadRichDocument(text), true);
     cursor.endEditBlock();
 }
 

@@ -7,6 +7,8 @@ class QTextCursor;
 
 namespace tevrix {
 
+class LazyPictures;
+
 class RichTextArea;
 
 // The rich-text routines every window of the station shares. The plain-text
@@ -27,6 +29,7 @@ void CopyRichText(const RichTextArea& source, RichTextArea& target);
 // last one ends with a paragraph break, and the cursor keeps the format of
 // the end of the inserted material. Text that is no RTF takes the document's
 // default format. An empty text inserts nothing. The clipboard is not used.
-void AppendRichText(const RichText& text, QTextCursor& cursor);
+// With `pictures`, its pictures are kept there (RichDocumentWriter).
+void AppendRichText(const RichText& text, QTextCursor& cursor, LazyPictures* pictures = nullptr);
 
 } // namespace tevrix

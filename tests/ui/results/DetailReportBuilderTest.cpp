@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <malloc.h>
 #include <memory>
 
 using namespace tevrix;
@@ -320,6 +321,41 @@ private slots:
             for (int x = 11; x < 19; ++x)
                 green += image.pixelColor(x, y) == QColor(0, 128, 0) ? 1 : 0;
         QVERIFY2(green > 10 && green < 64, "a cross hatch, neither empty nor solid");
+    }
+
+    // A report of more pictures than one task may show keeps only some of
+    // them made: the rest are made again when they are drawn.
+    void manyLargePicturesAreMadeWhenDrawn() {
+        constexpr int kTasks = 24; // 24 × 15.3 MiB, more than twice the bound
+        ReportRun run;
+        for (int i = 0; i < kTasks; ++i) {
+            QImage picture(2000, 2000, QImage::Format_RGB32);
+            picture.fill(QColor(i * 10, 0, 0));
+            QVERIFY(picture.save(QString::fromStdString(run.Test().TempDir) +
+                                 QString("p%1.png").arg(i)));
+            TTask task = WithQuestion(VariantTask(TaskKind::tkSingleChoice, {1}), "Q");
+            task.PictureFile = "p" + std::to_string(i) + ".png";
+            run.Tasks().push_back(task);
+        }
+        run.AskAll();
+        const auto inUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+        const size_t before = inUse();
+        QTextDocument& document = run.Build();
+        int task = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (block.text() != kPicture)
+                continue;
+            const QString name = block.begin().fragment().charFormat().toImageFormat().name();
+            const QImage image =
+                document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+            QCOMPARE(image.size(), QSize(2000, 2000));
+            QCOMPARE(image.pixelColor(1000, 1000), QColor(task * 10, 0, 0));
+            ++task;
+        }
+        QCOMPARE(task, kTasks);
+        const double held = (inUse() - before) / 1048576.0;
+        QVERIFY2(held < 200, qPrintable(QString("the report holds %1 MiB").arg(held)));
+        QVERIFY(run.Messages().isEmpty());
     }
 
     void pictureThatCannotBeLoaded_data() {
