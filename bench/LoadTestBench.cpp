@@ -124,7 +124,7 @@ double ProcessCpuSeconds() {
 }
 
 LoadTestOutcome Load(const std::string& path) {
-    LoadTestOutcome outcome = LoadTest(path, std::nullopt, {});
+    LoadTestOutcome outcome = LoadTest(path, nullptr, {});
     if (outcome.Status != LoadTestStatus::Loaded)
         std::abort();
     return outcome;

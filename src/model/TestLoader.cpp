@@ -53,16 +53,10 @@ std::string Ordinal(const char* what, int32_t index, int32_t count) {
 // happened.
 class TestFileReading {
 public:
-    TestFileReading(const std::string& name, std::optional<std::span<const uint8_t>> received) {
-        InputStream* source = nullptr;
-        if (received) {
-            m_memory = std::make_unique<MemoryInputStream>(*received);
-            source = m_memory.get();
-        } else {
+    TestFileReading(const std::string& name, InputStream* received) {
+        if (!received)
             m_file = std::make_unique<FileInputStream>(name);
-            source = m_file.get();
-        }
-        m_plain = std::make_unique<DescramblingReader>(*source, TestFileKey());
+        m_plain = std::make_unique<DescramblingReader>(received ? *received : *m_file, TestFileKey());
     }
 
     // Reads the mark and the header text; false when the mark is not there.
@@ -143,7 +137,6 @@ public:
 private:
     // Declared in the order they stack: each reads from the one before it.
     std::unique_ptr<FileInputStream> m_file;
-    std::unique_ptr<MemoryInputStream> m_memory;
     std::unique_ptr<DescramblingReader> m_plain;
     std::unique_ptr<ZlibInputStream> m_body;
     std::unique_ptr<LimitedInputStream> m_records;
@@ -277,12 +270,12 @@ void CheckTaskPictures(TestFileReading& reading, const TTaskList& tasks,
 
 } // namespace
 
-LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const uint8_t>> received,
+LoadTestOutcome LoadTest(const std::string& name, InputStream* received,
                          const PasswordPrompt& askPassword) {
     return LoadTest(name, received, askPassword, TempRoot());
 }
 
-LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const uint8_t>> received,
+LoadTestOutcome LoadTest(const std::string& name, InputStream* received,
                          const PasswordPrompt& askPassword, const std::string& tempRoot) {
     if (name.empty() || (!received && !FileExists(name)))
         return Ended(LoadTestStatus::NotFound);

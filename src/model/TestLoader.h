@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Outcome.h"
+#include "io/ByteStream.h"
 #include "model/Task.h"
 #include "model/Test.h"
 #include "text/Translate.h"
@@ -52,8 +53,8 @@ struct LoadTestOutcome {
 // the dialog was not confirmed.
 using PasswordPrompt = std::function<std::optional<std::string>()>;
 
-// Loads a test from the file `name`, or, when `received` is given, from those
-// bytes (a test received from the server, `name` being the name it came
+// Loads a test from the file `name`, or, when `received` is given, from that
+// stream (a test received from the server, `name` being the name it came
 // with). Any status but NotFound means the caller's previous test is to be
 // freed. On success the embedded files are unpacked into the test's
 // temporary folder, FileCrc is the CRC-32 of the file or of the received
@@ -64,10 +65,10 @@ using PasswordPrompt = std::function<std::optional<std::string>()>;
 // memory it takes does not grow with the file, embedded files are written as
 // they come, and the compressed body is read to its end so that its checksum
 // is held before the test counts as opened.
-LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const uint8_t>> received,
+LoadTestOutcome LoadTest(const std::string& name, InputStream* received,
                          const PasswordPrompt& askPassword);
 // The same with the temporary folders below `tempRoot`.
-LoadTestOutcome LoadTest(const std::string& name, std::optional<std::span<const uint8_t>> received,
+LoadTestOutcome LoadTest(const std::string& name, InputStream* received,
                          const PasswordPrompt& askPassword, const std::string& tempRoot);
 
 } // namespace tevrix

@@ -6,7 +6,10 @@
 #include "net/OfferedTests.h"
 #include "net/RunReportBlocks.h"
 #include "net/ServerProtocol.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tevrix {
@@ -37,6 +40,8 @@ std::string ChooseOffered(const std::vector<std::string>& offered, const TestCho
     return index && *index < offered.size() ? offered[*index] : std::string();
 }
 
+constexpr int64_t kSpoolSlice = 1024 * 1024;
+
 // After the list reply "YES": the choice, GETTEST and, on its "YES", the
 // test handed to the loader. Returns the test reply, or nothing when no
 // test was chosen.
@@ -54,10 +59,18 @@ std::optional<std::string> ChooseAndReceive(LineChannel& channel, std::string_vi
     if (reply == kReplyYes) {
         const std::string name = channel.ReceiveLine();
         const int64_t size = channel.ReceiveCount(kMaxReceivedTestSize);
-        const std::vector<uint8_t> bytes = channel.ReceiveBytes(static_cast<size_t>(size));
+        // The test goes to a file as it arrives, a slice at a time: a test
+        // with videos is no more memory than a small one.
+        SpoolFile spool(TempRoot());
+        for (int64_t left = size; left > 0;) {
+            const std::vector<uint8_t> slice =
+                channel.ReceiveBytes(static_cast<size_t>(std::min<int64_t>(left, kSpoolSlice)));
+            spool.Write(slice.data(), slice.size());
+            left -= static_cast<int64_t>(slice.size());
+        }
         // The loader runs with the connection still open: the server waits
         // for "QUIT" while the pupil types the test's password.
-        outcome.Load = LoadTest(name, std::span<const uint8_t>(bytes), askPassword);
+        outcome.Load = LoadTest(name, &spool, askPassword);
     }
     return reply;
 }

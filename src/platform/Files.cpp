@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Files.h"
 
+#include "platform/Paths.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +18,17 @@ namespace {
 
 [[noreturn]] void ThrowErrno(const std::string& what, int error) {
     throw IoError(what + ": " + std::strerror(error));
+}
+
+// Reads what is there, at most `size` bytes; 0 at the end.
+size_t ReadSome(int fd, uint8_t* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0)
+            return static_cast<size_t>(got);
+        if (errno != EINTR)
+            ThrowErrno("read", errno);
+    }
 }
 
 // Writes everything; returns 0 or the errno of the failure.
@@ -153,13 +166,39 @@ FileInputStream::~FileInputStream() {
 }
 
 size_t FileInputStream::Read(uint8_t* buffer, size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(m_fd, buffer, size);
-        if (got >= 0)
-            return static_cast<size_t>(got);
-        if (errno != EINTR)
-            ThrowErrno("read", errno);
-    }
+    return ReadSome(m_fd, buffer, size);
+}
+
+SpoolFile::SpoolFile(const std::string& folder)
+    : m_fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600)) {
+    if (m_fd >= 0)
+        return;
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        ThrowErrno(folder, errno);
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string path = WithTrailingSlash(folder) + "spool.XXXXXX";
+    m_fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowErrno(folder, errno);
+    ::unlink(path.c_str());
+}
+
+SpoolFile::~SpoolFile() {
+    ::close(m_fd);
+}
+
+void SpoolFile::Write(const uint8_t* data, size_t size) {
+    if (m_reading)
+        throw IoError("spool file: written after it was read");
+    if (const int error = WriteAll(m_fd, data, size))
+        ThrowErrno("write", error);
+}
+
+size_t SpoolFile::Read(uint8_t* buffer, size_t size) {
+    if (!m_reading && ::lseek(m_fd, 0, SEEK_SET) < 0)
+        ThrowErrno("lseek", errno);
+    m_reading = true;
+    return ReadSome(m_fd, buffer, size);
 }
 
 FileOutputStream::FileOutputStream(const std::string& path)

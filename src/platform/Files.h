@@ -37,6 +37,25 @@ private:
     int m_fd;
 };
 
+// A file without a name in `folder` (which must exist), for bytes too many
+// to hold in memory: written once, then read back from its start. The system
+// removes it when it is closed, also when the program is killed. Throws
+// IoError on any failure.
+class SpoolFile final : public InputStream {
+public:
+    explicit SpoolFile(const std::string& folder);
+    ~SpoolFile() override;
+    SpoolFile(const SpoolFile&) = delete;
+    SpoolFile& operator=(const SpoolFile&) = delete;
+    void Write(const uint8_t* data, size_t size);
+    // The first Read goes back to the start; nothing may be written after it.
+    size_t Read(uint8_t* buffer, size_t size) override;
+
+private:
+    int m_fd;
+    bool m_reading = false;
+};
+
 // Creates (or truncates) a file and writes to it; throws IoError on any
 // failure, Close() included. It never writes through a symbolic link: a link
 // planted where the file goes is a failure.

@@ -93,7 +93,7 @@ bool SessionController::OpenTestFile(const std::string& path) {
     m_engine->BeginLoadingTest();
     LoadTestOutcome outcome;
     RunOffThread([&] {
-        outcome = LoadTest(path, std::nullopt, [this] {
+        outcome = LoadTest(path, nullptr, [this] {
             return OnWindowThread<std::optional<std::string>>([this] { return AskPassword(); });
         });
     });

@@ -104,7 +104,7 @@ protected:
     }
 
     LoadTestOutcome Load(const std::string& path, PasswordPrompt prompt = {}) {
-        return LoadTest(path, std::nullopt, prompt, TempRoot());
+        return LoadTest(path, nullptr, prompt, TempRoot());
     }
 
     testing::TempFolder m_folder;
@@ -166,8 +166,8 @@ TEST_F(LoaderTest, AReceivedTestKeepsTheChecksumOfItsBytes) {
     FillTest(original);
     const std::vector<uint8_t> bytes = WriteTestFileBytes(original, SampleTasks(), SampleFiles());
     const std::string path = WriteFile(bytes);
-    const LoadTestOutcome received =
-        LoadTest("с сервера.tvf", std::span<const uint8_t>(bytes), {}, TempRoot());
+    MemoryInputStream stream(bytes);
+    const LoadTestOutcome received = LoadTest("с сервера.tvf", &stream, {}, TempRoot());
     ASSERT_EQ(received.Status, LoadTestStatus::Loaded);
     EXPECT_EQ(received.Test->FileName, "с сервера.tvf");
     EXPECT_EQ(received.Test->FileCrc, Crc32(bytes.data(), bytes.size()));

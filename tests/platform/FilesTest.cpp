@@ -39,6 +39,38 @@ TEST(FileOutputStreamTest, ZerosWrittenAsHolesReadBackAsZeros) {
     }
 }
 
+TEST(SpoolFileTest, ReadsBackWhatWasWrittenAndLeavesNoFile) {
+    const testing::TempFolder folder;
+    std::string read;
+    {
+        SpoolFile spool(folder.Path());
+        std::string written;
+        for (int i = 0; i < 300; ++i) {
+            const std::string slice(1000 + i, static_cast<char>('a' + i % 26));
+            spool.Write(reinterpret_cast<const uint8_t*>(slice.data()), slice.size());
+            written += slice;
+        }
+        EXPECT_TRUE(fs::is_empty(folder.Path())); // the file has no name
+        uint8_t buffer[4096];
+        for (size_t got; (got = spool.Read(buffer, sizeof buffer)) > 0;)
+            read.append(reinterpret_cast<const char*>(buffer), got);
+        EXPECT_EQ(read, written);
+        EXPECT_THROW(spool.Write(buffer, 1), IoError);
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+TEST(SpoolFileTest, AMissingFolderNamesItself) {
+    const testing::TempFolder folder;
+    try {
+        SpoolFile spool(folder.File("gone"));
+        FAIL() << "a spool file in a missing folder";
+    } catch (const IoError& error) {
+        EXPECT_NE(std::string(error.what()).find(folder.File("gone")), std::string::npos)
+            << error.what();
+    }
+}
+
 struct NameCase {
     std::string Name;
     bool Plain;

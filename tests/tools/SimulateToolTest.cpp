@@ -116,7 +116,7 @@ TEST_F(SimulateToolTest, WritesTheSameFilesAsTheEngine) {
     settings.IsSendResult = true;
     RunCounter counter(UserStore(EngineStation() + "store.ini"),
                        RebootMarkers(EngineStation() + "markers", "b"));
-    LoadTestOutcome loaded = LoadTest(m_testFile, std::nullopt, [] { return std::nullopt; });
+    LoadTestOutcome loaded = LoadTest(m_testFile, nullptr, [] { return std::nullopt; });
     ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
     const RunScript script = SameScript();
     ScriptedSession session(script, SimulationStation{settings,

@@ -138,7 +138,7 @@ TEST_P(TvfImportTest, JudgesAsTheBankMeant) {
     const ShellRun import = Import(c.Bank, "--report");
     ASSERT_EQ(import.Status, 0) << import.Out;
     EXPECT_NE(import.Out.find(c.Report), std::string::npos) << import.Out;
-    const LoadTestOutcome loaded = LoadTest(m_dir + "test.tvf", std::nullopt, {});
+    const LoadTestOutcome loaded = LoadTest(m_dir + "test.tvf", nullptr, {});
     ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
     ASSERT_EQ(loaded.Tasks.size(), 1u);
     const TTask& task = loaded.Tasks[0];
@@ -157,7 +157,7 @@ TEST_P(TvfImportTest, JudgesAsTheBankMeant) {
 TEST_P(TvfImportTest, ExportThenImportGivesTheSameTasks) {
     const ImportCase& c = GetParam();
     ASSERT_EQ(Import(c.Bank).Status, 0);
-    const LoadTestOutcome first = LoadTest(m_dir + "test.tvf", std::nullopt, {});
+    const LoadTestOutcome first = LoadTest(m_dir + "test.tvf", nullptr, {});
     ASSERT_EQ(first.Status, LoadTestStatus::Loaded);
     const ShellRun exported =
         Shell(Tool() + " export " + m_dir + "test.tvf -o " + m_dir + "bank.xml 2>&1");
@@ -165,7 +165,7 @@ TEST_P(TvfImportTest, ExportThenImportGivesTheSameTasks) {
     const ShellRun again =
         Shell(Tool() + " import " + m_dir + "bank.xml -o " + m_dir + "again.tvf 2>&1");
     ASSERT_EQ(again.Status, 0) << again.Out;
-    const LoadTestOutcome second = LoadTest(m_dir + "again.tvf", std::nullopt, {});
+    const LoadTestOutcome second = LoadTest(m_dir + "again.tvf", nullptr, {});
     ASSERT_EQ(second.Status, LoadTestStatus::Loaded);
     const std::vector<uint8_t> xml = ReadFileBytes(m_dir + "bank.xml");
     EXPECT_EQ(second.Tasks, first.Tasks) << std::string(xml.begin(), xml.end());
@@ -219,7 +219,7 @@ TEST_F(TvfImportRunTest, SettingsTitleAndPasswordApply) {
                "--settings " + m_dir + "settings.json --title Проба --password пароль");
     ASSERT_EQ(run.Status, 0) << run.Out;
     const LoadTestOutcome loaded =
-        LoadTest(m_dir + "test.tvf", std::nullopt, [] { return std::string("пароль"); });
+        LoadTest(m_dir + "test.tvf", nullptr, [] { return std::string("пароль"); });
     ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
     EXPECT_EQ(loaded.Test->Title, "Проба");
     EXPECT_EQ(loaded.Test->TestTimeLimit, 600);
@@ -264,7 +264,7 @@ TEST_F(TvfImportRunTest, RichTextsPicturesAndThemesSurviveExportAndImport) {
         "<answer fraction=\"100\"><text><![CDATA[x<sup>2</sup>]]></text></answer>"
         "<answer fraction=\"-100\"><text>y</text></answer></question></quiz>");
     ASSERT_EQ(run.Status, 0) << run.Out;
-    const LoadTestOutcome first = LoadTest(m_dir + "test.tvf", std::nullopt, {});
+    const LoadTestOutcome first = LoadTest(m_dir + "test.tvf", nullptr, {});
     ASSERT_EQ(first.Status, LoadTestStatus::Loaded);
     ASSERT_EQ(first.Tasks.size(), 1u);
     const TTask& task = first.Tasks[0];
@@ -285,7 +285,7 @@ TEST_F(TvfImportRunTest, RichTextsPicturesAndThemesSurviveExportAndImport) {
 
     ASSERT_EQ(Shell(Tool() + " export " + m_dir + "test.tvf -o " + m_dir + "bank.xml").Status, 0);
     ASSERT_EQ(Shell(Tool() + " import " + m_dir + "bank.xml -o " + m_dir + "again.tvf").Status, 0);
-    const LoadTestOutcome second = LoadTest(m_dir + "again.tvf", std::nullopt, {});
+    const LoadTestOutcome second = LoadTest(m_dir + "again.tvf", nullptr, {});
     ASSERT_EQ(second.Status, LoadTestStatus::Loaded);
     EXPECT_EQ(second.Tasks, first.Tasks);
     EXPECT_EQ(second.FileNames, first.FileNames);
@@ -296,7 +296,7 @@ TEST_F(TvfImportRunTest, ABankInWindows1251IsReadAsSuch) {
     const ShellRun run = Import("\xC2\xEE\xEF\xF0\xEE\xF1? {=\xE4\xE0 ~\xED\xE5\xF2}\n");
     ASSERT_EQ(run.Status, 0) << run.Out;
     EXPECT_NE(run.Out.find("is not UTF-8: read as Windows-1251"), std::string::npos) << run.Out;
-    const LoadTestOutcome loaded = LoadTest(m_dir + "test.tvf", std::nullopt, {});
+    const LoadTestOutcome loaded = LoadTest(m_dir + "test.tvf", nullptr, {});
     ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
     EXPECT_EQ(RichToPlain(loaded.Tasks.at(0).Question), "Вопрос?");
     EXPECT_EQ(RichToPlain(loaded.Tasks.at(0).Variants[0]), "да");

@@ -31,7 +31,7 @@ TEST_F(TvfTest, PackOfADumpIsByteIdentical) {
     ASSERT_EQ(Shell("cd " + m_dir + " && " + Tool() + " pack a.json -o b.tvf").Status, 0);
     EXPECT_EQ(ReadFileBytes(m_dir + "a.tvf"), ReadFileBytes(m_dir + "b.tvf"));
 
-    const LoadTestOutcome loaded = LoadTest(m_dir + "b.tvf", std::nullopt, {});
+    const LoadTestOutcome loaded = LoadTest(m_dir + "b.tvf", nullptr, {});
     ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
     std::set<int> kinds;
     for (const TTask& task : loaded.Tasks)
@@ -53,7 +53,7 @@ TEST_F(TvfTest, DumpShowsComputedFieldsAndFileSizes) {
     EXPECT_NE(dump.Out.find("\"TextAnswers\": \"а\\r\\nб\""), std::string::npos);
     EXPECT_NE(dump.Out.find("\"Size\": 5"), std::string::npos);
     const LoadTestOutcome loaded =
-        LoadTest(m_dir + "t.tvf", std::nullopt, [] { return std::string("pw"); });
+        LoadTest(m_dir + "t.tvf", nullptr, [] { return std::string("pw"); });
     ASSERT_EQ(loaded.Status, LoadTestStatus::Loaded);
     EXPECT_NE(dump.Out.find("\"FileCrc\": " + std::to_string(loaded.Test->FileCrc)),
               std::string::npos);

@@ -63,7 +63,7 @@ std::vector<DumpedFile> ListFiles(const LoadTestOutcome& loaded, const std::stri
 int DumpCommand(const Arguments& args) {
     const DumpOptions options = ParseDumpOptions(args);
     const auto askPassword = [&]() { return options.Password; };
-    LoadTestOutcome loaded = LoadTest(options.Input, std::nullopt, askPassword);
+    LoadTestOutcome loaded = LoadTest(options.Input, nullptr, askPassword);
     switch (loaded.Status) {
     case LoadTestStatus::Loaded: break;
     case LoadTestStatus::NotFound: throw ToolError{"no such file: " + options.Input};

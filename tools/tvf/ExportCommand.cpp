@@ -28,7 +28,7 @@ int ExportCommand(const Arguments& args) {
     if (input.empty() || output.empty())
         throw UsageError{input.empty() ? "no test file given" : "no output file given (-o)"};
 
-    LoadTestOutcome loaded = LoadTest(input, std::nullopt, [&] { return password; });
+    LoadTestOutcome loaded = LoadTest(input, nullptr, [&] { return password; });
     switch (loaded.Status) {
     case LoadTestStatus::Loaded: break;
     case LoadTestStatus::NotFound: throw ToolError{"no such file: " + input};

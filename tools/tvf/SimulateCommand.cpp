@@ -281,7 +281,7 @@ ToolScript ReadScript(const std::string& path) {
 
 std::unique_ptr<TTest> OpenTest(const std::string& path, const ToolScript& script,
                                 TTaskList& tasks) {
-    LoadTestOutcome loaded = LoadTest(path, std::nullopt, [&] { return script.OpenPassword; });
+    LoadTestOutcome loaded = LoadTest(path, nullptr, [&] { return script.OpenPassword; });
     if (loaded.Status == LoadTestStatus::Cancelled)
         throw ToolError{"cannot open " + path +
                         ": the test has an opening password and the script gives none "

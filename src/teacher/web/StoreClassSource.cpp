@@ -114,7 +114,7 @@ void StoreClassSource::ReadTestFolder() const {
         const std::string path = it->path().string();
         if (!it->is_regular_file(error) || !IsTestFile(it->path()) || m_readFiles.count(path))
             continue;
-        LoadTestOutcome loaded = LoadTest(path, std::nullopt, [] { return std::nullopt; });
+        LoadTestOutcome loaded = LoadTest(path, nullptr, [] { return std::nullopt; });
         std::string uid;
         if (loaded.Status == LoadTestStatus::Loaded) {
             uid = loaded.Test->UId;

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     LoadTestOutcome loaded =
-        LoadTest(argc > 2 ? argv[2] : TEVRIX_DEMO_TEST, std::nullopt, [] { return std::nullopt; });
+        LoadTest(argc > 2 ? argv[2] : TEVRIX_DEMO_TEST, nullptr, [] { return std::nullopt; });
     if (loaded.Status != LoadTestStatus::Loaded) {
         std::fprintf(stderr, "the test could not be opened\n");
         return 1;

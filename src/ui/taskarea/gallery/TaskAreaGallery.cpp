@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
     const QString file = parser.positionalArguments().value(0, TEVRIX_DEMO_TEST);
     LoadTestOutcome loaded =
-        LoadTest(file.toStdString(), std::nullopt, [] { return std::optional<std::string>(); });
+        LoadTest(file.toStdString(), nullptr, [] { return std::optional<std::string>(); });
     if (loaded.Status != LoadTestStatus::Loaded) {
         std::fprintf(stderr, "task-area-gallery: cannot open %s: %s\n", qPrintable(file),
                      loaded.Result.MessageText().c_str());
