@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A rich text (RTF, or plain Windows-1251 text when it does not start as RTF)
 // through the reader, and the reader's document into plain text. Every text that comes out is
-// UTF-8, and the text a document holds grows no faster than its input.
+// UTF-8, and the text a document holds grows no faster than its input. The
+// same bytes go through the picture header readers, and the pictures the
+// document holds are counted as the loader counts them.
 // Run with -dict=fuzz/rtf.dict.
 #include "FuzzSupport.h"
+#include "richtext/PictureSize.h"
 #include "richtext/RichDocument.h"
+#include "richtext/RichTextCost.h"
 #include "richtext/RichToPlain.h"
 #include "richtext/RtfReader.h"
 
@@ -68,6 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // or \uN), a symbol word at most its own length in bytes.
     fuzz::Check(CheckDocument(document) <= 3 * size + 16, "text grows with the input");
     fuzz::Check(IsUtf8(RichToPlain(document)), "plain text is UTF-8");
+    for (const PictureFormat format :
+         {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp, PictureFormat::Gif,
+          PictureFormat::Ico, PictureFormat::Wmf, PictureFormat::Emf}) {
+        const std::optional<PixelSize> pictureSize = ReadPictureSize(text.Bytes, format);
+        fuzz::Check(!pictureSize || !pictureSize->Empty(), "a picture size has both sides");
+        fuzz::Check(DecodedPictureBytes(text.Bytes, format) > 0 || !pictureSize,
+                    "a picture of a size takes memory");
+    }
+    MeasurePictures(text);
     if (!text.IsRtf()) {
         const RichDocument plainDocument = ReadRichDocument(text);
         fuzz::Check(CheckDocument(plainDocument) <= 3 * size, "plain text grows with the input");
