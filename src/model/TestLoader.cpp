@@ -56,7 +56,8 @@ public:
     TestFileReading(const std::string& name, InputStream* received) {
         if (!received)
             m_file = std::make_unique<FileInputStream>(name);
-        m_plain = std::make_unique<DescramblingReader>(received ? *received : *m_file, TestFileKey());
+        m_plain =
+            std::make_unique<DescramblingReader>(received ? *received : *m_file, TestFileKey());
     }
 
     // Reads the mark and the header text; false when the mark is not there.
@@ -263,7 +264,8 @@ void ReadTasks(TestFileReading& reading, TTaskList& tasks, std::vector<uint64_t>
 void CheckTaskPictures(TestFileReading& reading, const TTaskList& tasks,
                        const std::vector<uint64_t>& pictureBytes, const std::string& folder) {
     for (size_t i = 0; i < tasks.size(); ++i) {
-        reading.Place = Ordinal("task", static_cast<int32_t>(i), static_cast<int32_t>(tasks.size()));
+        reading.Place =
+            Ordinal("task", static_cast<int32_t>(i), static_cast<int32_t>(tasks.size()));
         CheckPictureBytes(pictureBytes[i] + TaskPictureBytes(tasks[i], folder));
     }
 }

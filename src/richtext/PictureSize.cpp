@@ -116,8 +116,9 @@ std::optional<PixelSize> IcoSize(const Head& head) {
         return std::nullopt;
     const auto side = [&](size_t at) { return head.Byte(at) == 0 ? 256 : int64_t{head.Byte(at)}; };
     const size_t offset = head.Le32(18);
-    const std::optional<PixelSize> data =
-        head.StartsWith(offset, kPngSignature) ? PngSize(head, offset) : DibSize(head, offset, true);
+    const std::optional<PixelSize> data = head.StartsWith(offset, kPngSignature)
+                                              ? PngSize(head, offset)
+                                              : DibSize(head, offset, true);
     if (!data)
         return std::nullopt;
     return Sized(std::max(side(6), data->Width), std::max(side(7), data->Height));
@@ -215,9 +216,10 @@ PixelSize WantedPixels(const RichPicture& picture) {
 
 uint64_t DecodedPictureBytes(std::string_view bytes, PictureFormat format, PixelSize wanted) {
     if (IsMetafile(format)) {
-        const PixelSize size = !wanted.Empty() ? wanted
-                                               : ReadPictureSize(bytes, format).value_or(
-                                                     PixelSize{kMaxMetafileSide, kMaxMetafileSide});
+        const PixelSize size = !wanted.Empty()
+                                   ? wanted
+                                   : ReadPictureSize(bytes, format)
+                                         .value_or(PixelSize{kMaxMetafileSide, kMaxMetafileSide});
         return static_cast<uint64_t>(std::min(size.Width, kMaxMetafileSide)) *
                static_cast<uint64_t>(std::min(size.Height, kMaxMetafileSide)) * 4;
     }

@@ -19,8 +19,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -151,10 +151,10 @@ private:
         const std::vector<uint8_t> bytes = ReadFileBytes(path);
         const std::string file(bytes.begin(), bytes.end());
         testing::ScriptedTcpServer server;
-        server.Expect({testing::ReadLines(2), testing::Send("YES\r\n1\r\nlarge.tvf\r\n"),
-                       testing::ReadLines(3),
-                       testing::Send("YES\r\nlarge.tvf\r\n" + std::to_string(file.size()) +
-                                     "\r\n" + file)});
+        server.Expect(
+            {testing::ReadLines(2), testing::Send("YES\r\n1\r\nlarge.tvf\r\n"),
+             testing::ReadLines(3),
+             testing::Send("YES\r\nlarge.tvf\r\n" + std::to_string(file.size()) + "\r\n" + file)});
         const int32_t port = server.Address().Port;
         (void)::write(portPipe, &port, sizeof port);
         // Until the station has loaded the test and said QUIT, however slowly.

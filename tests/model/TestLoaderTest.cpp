@@ -621,8 +621,8 @@ TEST_F(LoaderTest, PicturesWithinTheBoundAreLoaded) {
     tasks[0].VariantValues[0] = 1;
     tasks[0].PictureFile = "map.png";
     const std::string png = testing::PngHead(4000, 3000);
-    const LoadTestOutcome loaded =
-        Load(WriteFile(WriteTestFileBytes(TTest(), tasks, {{"map.png", {png.begin(), png.end()}}})));
+    const LoadTestOutcome loaded = Load(
+        WriteFile(WriteTestFileBytes(TTest(), tasks, {{"map.png", {png.begin(), png.end()}}})));
     EXPECT_EQ(loaded.Status, LoadTestStatus::Loaded) << loaded.Reason;
 }
 

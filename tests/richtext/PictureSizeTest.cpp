@@ -43,7 +43,8 @@ std::string JpegSegment(uint8_t marker, const std::string& body) {
 
 // A start of frame: precision, height, width, one component.
 std::string JpegFrame(uint8_t marker, uint16_t width, uint16_t height) {
-    return JpegSegment(marker, "\x08" + Be16(height) + Be16(width) + std::string("\x01\x01\x11\x00", 4));
+    return JpegSegment(marker,
+                       "\x08" + Be16(height) + Be16(width) + std::string("\x01\x01\x11\x00", 4));
 }
 
 const std::string kSoi = "\xFF\xD8";
@@ -62,9 +63,9 @@ std::string IcoFile(uint8_t width, uint8_t height, const std::string& data) {
 
 std::string WmfPlaceable(int16_t right, int16_t bottom, uint16_t inch) {
     return ByteBuilder().UInt32(0x9AC6CDD7).Byte(0).Byte(0).UInt32(0).Bytes() +
-           std::string{static_cast<char>(right), static_cast<char>(right >> 8),
+           std::string{static_cast<char>(right),  static_cast<char>(right >> 8),
                        static_cast<char>(bottom), static_cast<char>(bottom >> 8),
-                       static_cast<char>(inch), static_cast<char>(inch >> 8)} +
+                       static_cast<char>(inch),   static_cast<char>(inch >> 8)} +
            std::string(6, '\0');
 }
 
@@ -94,67 +95,78 @@ constexpr uint64_t kLargestMetafile = 4096u * 4096 * 4;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureSizeTest,
-    ::testing::Values(
-        SizeCase{"Png", PngHead(4000, 3000), PictureFormat::Png, PixelSize{4000, 3000},
-                 4000u * 3000 * 4},
-        SizeCase{"Png16BitTakesEightBytesAPixel", PngHead(100, 50, 16), PictureFormat::Png,
-                 PixelSize{100, 50}, 100u * 50 * 8},
-        SizeCase{"PngCutInItsHeader", PngHead(100, 50).substr(0, 20), PictureFormat::Png,
-                 std::nullopt, 0},
-        SizeCase{"PngOfZeroWidth", PngHead(0, 50), PictureFormat::Png, std::nullopt, 0},
-        SizeCase{"PngSidesAsLargeAsTheFormatAllows", PngHead(0xFFFFFFFF, 0xFFFFFFFF),
-                 PictureFormat::Png, PixelSize{0xFFFFFFFF, 0xFFFFFFFF}, (uint64_t{1} << 56) * 4},
-        SizeCase{"JpegAfterApplicationSegmentsAndFillBytes",
-                 kSoi + JpegSegment(0xE0, std::string(14, 'j')) + "\xFF\xFF" +
-                     JpegSegment(0xE1, std::string(300, 'x')) + JpegSegment(0xDB, "q") +
-                     JpegFrame(0xC2, 512, 256),
-                 PictureFormat::Jpeg, PixelSize{512, 256}, 512u * 256 * 4},
-        SizeCase{"JpegHuffmanTableIsNoFrame",
-                 kSoi + JpegSegment(0xC4, std::string(7, '\x01')) + JpegFrame(0xC0, 30, 20),
-                 PictureFormat::Jpeg, PixelSize{30, 20}, 30u * 20 * 4},
-        SizeCase{"JpegScanBeforeAnyFrame", kSoi + JpegSegment(0xDA, "s") + JpegFrame(0xC0, 8, 8),
-                 PictureFormat::Jpeg, std::nullopt, 0},
-        SizeCase{"JpegHeightGivenLater", kSoi + JpegFrame(0xC0, 8, 0), PictureFormat::Jpeg,
-                 std::nullopt, 0},
-        SizeCase{"JpegSegmentOfLengthOne", kSoi + "\xFF\xE0" + Be16(1) + JpegFrame(0xC0, 8, 8),
-                 PictureFormat::Jpeg, std::nullopt, 0},
-        SizeCase{"JpegFrameBeyondTheHead",
-                 [] {
-                     std::string bytes = kSoi;
-                     while (bytes.size() < kPictureHeadBytes)
-                         bytes += JpegSegment(0xE2, std::string(65000, 'i'));
-                     return bytes + JpegFrame(0xC0, 8, 8);
-                 }(),
-                 PictureFormat::Jpeg, std::nullopt, 0},
-        SizeCase{"BmpTopDown", BmpFile(300, -200), PictureFormat::Bmp, PixelSize{300, 200},
-                 300u * 200 * 4},
-        SizeCase{"BmpCoreHeader",
-                 "BM" + ByteBuilder().UInt32(0).UInt32(0).UInt32(26).UInt32(12).Bytes() +
-                     std::string("\x40\x01\xC8\x00\x01\x00\x18\x00", 8),
-                 PictureFormat::Bmp, PixelSize{320, 200}, 320u * 200 * 4},
-        SizeCase{"BmpWithoutItsMark", BmpFile(300, 200).substr(2), PictureFormat::Bmp,
-                 std::nullopt, 0},
-        SizeCase{"GifScreen", "GIF87a" + ByteBuilder().Byte(0x20).Byte(3).Byte(0x58).Byte(2).Bytes(),
-                 PictureFormat::Gif, PixelSize{800, 600}, 800u * 600 * 4},
-        SizeCase{"GifOfAnotherVersion", "GIF88a" + std::string(4, '\x10'), PictureFormat::Gif,
-                 std::nullopt, 0},
-        SizeCase{"IconWhosePngIsLargerThanItsEntry", IcoFile(16, 16, PngHead(300, 200)),
-                 PictureFormat::Ico, PixelSize{300, 200}, 300u * 200 * 4},
-        SizeCase{"IconBitmapHoldsPictureAndMask",
-                 IcoFile(0, 0, ByteBuilder().UInt32(40).Int32(512).Int32(1024).Bytes()),
-                 PictureFormat::Ico, PixelSize{512, 512}, 512u * 512 * 4},
-        SizeCase{"IconEntryOf256", IcoFile(0, 0, ByteBuilder().UInt32(40).Int32(32).Int32(64).Bytes()),
-                 PictureFormat::Ico, PixelSize{256, 256}, 256u * 256 * 4},
-        SizeCase{"IconDataOutsideTheFile",
-                 IcoFile(16, 16, "").substr(0, 18) + ByteBuilder().UInt32(4000).Bytes(),
-                 PictureFormat::Ico, std::nullopt, 0},
-        SizeCase{"WmfPlaceableAt1440AnInch", WmfPlaceable(2880, 1440, 1440), PictureFormat::Wmf,
-                 PixelSize{192, 96}, 192u * 96 * 4},
-        SizeCase{"WmfWithoutPlaceableHeaderCountsAsTheLargest", std::string(40, '\x01'),
-                 PictureFormat::Wmf, std::nullopt, kLargestMetafile},
-        SizeCase{"EmfFrameIsDrawnAtMost4096ASide", EmfHeader(2540 * 100, 2540), PictureFormat::Emf,
-                 PixelSize{9600, 96}, 4096u * 96 * 4},
-        SizeCase{"NoBytes", "", PictureFormat::Png, std::nullopt, 0}),
+    ::
+        testing::
+            Values(SizeCase{"Png", PngHead(4000, 3000), PictureFormat::Png, PixelSize{4000, 3000},
+                            4000u * 3000 * 4},
+                   SizeCase{"Png16BitTakesEightBytesAPixel", PngHead(100, 50, 16),
+                            PictureFormat::Png, PixelSize{100, 50}, 100u * 50 * 8},
+                   SizeCase{"PngCutInItsHeader", PngHead(100, 50).substr(0, 20), PictureFormat::Png,
+                            std::nullopt, 0},
+                   SizeCase{"PngOfZeroWidth", PngHead(0, 50), PictureFormat::Png, std::nullopt, 0},
+                   SizeCase{"PngSidesAsLargeAsTheFormatAllows", PngHead(0xFFFFFFFF, 0xFFFFFFFF),
+                            PictureFormat::Png, PixelSize{0xFFFFFFFF, 0xFFFFFFFF},
+                            (uint64_t{1} << 56) * 4},
+                   SizeCase{"JpegAfterApplicationSegmentsAndFillBytes",
+                            kSoi + JpegSegment(0xE0, std::string(14, 'j')) + "\xFF\xFF" +
+                                JpegSegment(0xE1, std::string(300, 'x')) + JpegSegment(0xDB, "q") +
+                                JpegFrame(0xC2, 512, 256),
+                            PictureFormat::Jpeg, PixelSize{512, 256}, 512u * 256 * 4},
+                   SizeCase{"JpegHuffmanTableIsNoFrame",
+                            kSoi + JpegSegment(0xC4, std::string(7, '\x01')) +
+                                JpegFrame(0xC0, 30, 20),
+                            PictureFormat::Jpeg, PixelSize{30, 20}, 30u * 20 * 4},
+                   SizeCase{"JpegScanBeforeAnyFrame",
+                            kSoi + JpegSegment(0xDA, "s") + JpegFrame(0xC0, 8, 8),
+                            PictureFormat::Jpeg, std::nullopt, 0},
+                   SizeCase{"JpegHeightGivenLater", kSoi + JpegFrame(0xC0, 8, 0),
+                            PictureFormat::Jpeg, std::nullopt, 0},
+                   SizeCase{
+                       "JpegSegmentOfLengthOne", kSoi + "\xFF\xE0" + Be16(1) + JpegFrame(0xC0, 8, 8),
+                       PictureFormat::Jpeg,
+                       std::
+                           nullopt,
+                       0},
+                   SizeCase{
+                       "JpegFrameBeyondTheHead",
+                       [] {
+                           std::string bytes = kSoi;
+                           while (bytes.size() < kPictureHeadBytes)
+                               bytes += JpegSegment(0xE2, std::string(65000, 'i'));
+                           return bytes + JpegFrame(0xC0, 8, 8);
+                       }(),
+                       PictureFormat::Jpeg, std::nullopt, 0},
+                   SizeCase{"BmpTopDown", BmpFile(300, -200), PictureFormat::Bmp,
+                            PixelSize{300, 200}, 300u * 200 * 4},
+                   SizeCase{"BmpCoreHeader",
+                            "BM" + ByteBuilder().UInt32(0).UInt32(0).UInt32(26).UInt32(12).Bytes() +
+                                std::string("\x40\x01\xC8\x00\x01\x00\x18\x00", 8),
+                            PictureFormat::Bmp, PixelSize{320, 200}, 320u * 200 * 4},
+                   SizeCase{"BmpWithoutItsMark", BmpFile(300, 200).substr(2), PictureFormat::Bmp,
+                            std::nullopt, 0},
+                   SizeCase{"GifScreen",
+                            "GIF87a" + ByteBuilder().Byte(0x20).Byte(3).Byte(0x58).Byte(2).Bytes(),
+                            PictureFormat::Gif, PixelSize{800, 600}, 800u * 600 * 4},
+                   SizeCase{"GifOfAnotherVersion", "GIF88a" + std::string(4, '\x10'),
+                            PictureFormat::Gif, std::nullopt, 0},
+                   SizeCase{"IconWhosePngIsLargerThanItsEntry", IcoFile(16, 16, PngHead(300, 200)),
+                            PictureFormat::Ico, PixelSize{300, 200}, 300u * 200 * 4},
+                   SizeCase{"IconBitmapHoldsPictureAndMask",
+                            IcoFile(0, 0, ByteBuilder().UInt32(40).Int32(512).Int32(1024).Bytes()),
+                            PictureFormat::Ico, PixelSize{512, 512}, 512u * 512 * 4},
+                   SizeCase{"IconEntryOf256",
+                            IcoFile(0, 0, ByteBuilder().UInt32(40).Int32(32).Int32(64).Bytes()),
+                            PictureFormat::Ico, PixelSize{256, 256}, 256u * 256 * 4},
+                   SizeCase{"IconDataOutsideTheFile",
+                            IcoFile(16, 16, "").substr(0, 18) + ByteBuilder().UInt32(4000).Bytes(),
+                            PictureFormat::Ico, std::nullopt, 0},
+                   SizeCase{"WmfPlaceableAt1440AnInch", WmfPlaceable(2880, 1440, 1440),
+                            PictureFormat::Wmf, PixelSize{192, 96}, 192u * 96 * 4},
+                   SizeCase{"WmfWithoutPlaceableHeaderCountsAsTheLargest", std::string(40, '\x01'),
+                            PictureFormat::Wmf, std::nullopt, kLargestMetafile},
+                   SizeCase{"EmfFrameIsDrawnAtMost4096ASide", EmfHeader(2540 * 100, 2540),
+                            PictureFormat::Emf, PixelSize{9600, 96}, 4096u * 96 * 4},
+                   SizeCase{"NoBytes", "", PictureFormat::Png, std::nullopt, 0}),
     testing::CaseName);
 
 TEST(PictureSizeTest, MetafilesAreCountedAtTheSizeTheyAreDrawn) {

@@ -17,7 +17,8 @@
 namespace tevrix {
 
 ReportDocumentWriter::ReportDocumentWriter(QTextDocument& document)
-    : m_document(document), m_cursor(&document),
+    : m_document(document),
+      m_cursor(&document),
       m_pictures(std::make_shared<LazyPictures>(tvf::kMaxShownPictureBytes)) {
     LazyPictures::Attach(document, m_pictures);
     m_cursor.movePosition(QTextCursor::End);

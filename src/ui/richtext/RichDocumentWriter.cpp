@@ -218,18 +218,17 @@ void RichDocumentWriter::WritePicture(QTextCursor& cursor, const RichPicture& pi
     const QByteArray bytes =
         QByteArray::fromRawData(picture.Data.data(), static_cast<qsizetype>(picture.Data.size()));
     const PixelSize wanted = WantedPixels(picture);
-    const QImage image =
-        PictureDecoder::Decode(bytes, PictureFormatOf(picture.Format),
-                               QSize(static_cast<int>(wanted.Width), static_cast<int>(wanted.Height)));
+    const QImage image = PictureDecoder::Decode(
+        bytes, PictureFormatOf(picture.Format),
+        QSize(static_cast<int>(wanted.Width), static_cast<int>(wanted.Height)));
     if (image.isNull())
         return; // a picture that cannot be read is left out
     QString name;
     if (m_pictures) {
         name = m_pictures->Add(
             [bytes = QByteArray(bytes.constData(), bytes.size()),
-             kind = PictureFormatOf(picture.Format), size = image.size()] {
-                return PictureDecoder::Decode(bytes, kind, size);
-            },
+             kind = PictureFormatOf(picture.Format),
+             size = image.size()] { return PictureDecoder::Decode(bytes, kind, size); },
             image);
     } else {
         name = "tevrix-picture:" + QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -81,8 +81,8 @@ protected:
     // (with `files` as its embedded files).
     QString WriteDemoVariant(const std::function<void(TTest&, TTaskList&)>& change,
                              const std::vector<EmbeddedFile>& files = {}) {
-        LoadTestOutcome demo = LoadTest(kDemoTest.toStdString(), nullptr,
-                                        [] { return std::optional<std::string>(); });
+        LoadTestOutcome demo =
+            LoadTest(kDemoTest.toStdString(), nullptr, [] { return std::optional<std::string>(); });
         if (demo.Status != LoadTestStatus::Loaded)
             qFatal("the demo test did not load");
         change(*demo.Test, demo.Tasks);
