@@ -156,7 +156,8 @@ private:
              testing::ReadLines(3),
              testing::Send("YES\r\nlarge.tvf\r\n" + std::to_string(file.size()) + "\r\n" + file)});
         const int32_t port = server.Address().Port;
-        (void)::write(portPipe, &port, sizeof port);
+        if (::write(portPipe, &port, sizeof port) != sizeof port)
+            ::_exit(1);
         // Until the station has loaded the test and said QUIT, however slowly.
         for (int waited = 0; server.ConnectionCount() == 0 && waited < 1200; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace tevrix {
 namespace {
@@ -33,6 +34,29 @@ std::string BlockBytes(const ResultLog& log, int n) {
     for (const std::string& line : log.BlockLines(SampleRecord(Pupil(n)), kNow))
         bytes += Utf8ToCp1251(line) + "\r\n";
     return bytes;
+}
+
+// Whether `between` is what writers killed one after another while writing
+// `block` leave: beginnings of it, each that stops inside a line ended by the
+// next writer's line break. A write that crosses a page of the file can be
+// cut by the kill, and the next writer may be killed in the same block again.
+bool IsUnfinishedCopies(const std::string& between, const std::string& block) {
+    std::vector<bool> ends(between.size() + 1, false); // a copy may start here
+    ends[0] = true;
+    for (size_t start = 0; start < between.size(); ++start) {
+        if (!ends[start])
+            continue;
+        for (size_t k = 0; start + k < between.size() && k < block.size() &&
+                           between[start + k] == block[k];
+             ++k) {
+            const size_t next = start + k + 1;
+            if (block[k] == '\n')
+                ends[next] = true;
+            else if (between.compare(next, 2, "\r\n") == 0)
+                ends[next + 2] = true;
+        }
+    }
+    return ends[between.size()];
 }
 
 TEST(ResultLogCrash, AKilledWriterNeverLosesACompletedBlock) {
@@ -62,8 +86,7 @@ TEST(ResultLogCrash, AKilledWriterNeverLosesACompletedBlock) {
             if (found > 0 && bytes[found - 1] != '\n')
                 throw std::runtime_error("block " + std::to_string(blocks) +
                                          " does not start a line");
-            const std::string between = bytes.substr(at, found - at);
-            if (!between.empty() && block.rfind(between.substr(0, between.size() - 2), 0) != 0)
+            if (!IsUnfinishedCopies(bytes.substr(at, found - at), block))
                 throw std::runtime_error("something else before block " + std::to_string(blocks));
             at = found + block.size();
             ++blocks;
