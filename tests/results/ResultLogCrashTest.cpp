@@ -46,8 +46,8 @@ bool IsUnfinishedCopies(const std::string& between, const std::string& block) {
     for (size_t start = 0; start < between.size(); ++start) {
         if (!ends[start])
             continue;
-        for (size_t k = 0; start + k < between.size() && k < block.size() &&
-                           between[start + k] == block[k];
+        for (size_t k = 0;
+             start + k < between.size() && k < block.size() && between[start + k] == block[k];
              ++k) {
             const size_t next = start + k + 1;
             if (block[k] == '\n')
