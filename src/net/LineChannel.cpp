@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace tevrix {
 namespace {
@@ -90,18 +91,24 @@ int64_t LineChannel::ReceiveCount(int64_t maximum) {
 
 std::vector<uint8_t> LineChannel::ReceiveBytes(size_t count) {
     std::vector<uint8_t> bytes;
-    const size_t buffered = std::min(count, m_buffer.size());
-    bytes.assign(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(buffered));
-    m_buffer.erase(0, buffered);
     while (bytes.size() < count) {
         const size_t had = bytes.size();
         bytes.resize(had + std::min(kReceiveChunk, count - had));
-        const size_t got = m_connection.Receive(bytes.data() + had, bytes.size() - had);
-        if (got == 0)
-            throw NetError("the connection was closed in the middle of a block");
-        bytes.resize(had + got);
+        ReceiveInto(bytes.data() + had, bytes.size() - had);
     }
     return bytes;
+}
+
+void LineChannel::ReceiveInto(uint8_t* buffer, size_t count) {
+    const size_t buffered = std::min(count, m_buffer.size());
+    std::memcpy(buffer, m_buffer.data(), buffered);
+    m_buffer.erase(0, buffered);
+    for (size_t done = buffered; done < count;) {
+        const size_t got = m_connection.Receive(buffer + done, count - done);
+        if (got == 0)
+            throw NetError("the connection was closed in the middle of a block");
+        done += got;
+    }
 }
 
 void LineChannel::ReceiveMore() {

@@ -34,6 +34,8 @@ public:
     // Exactly `count` bytes. Memory grows with the bytes that arrive, never
     // ahead of them.
     std::vector<uint8_t> ReceiveBytes(size_t count);
+    // Exactly `count` bytes into `buffer`.
+    void ReceiveInto(uint8_t* buffer, size_t count);
 
 private:
     // Reads more bytes into m_buffer; throws when the server has closed.

@@ -62,11 +62,12 @@ std::optional<std::string> ChooseAndReceive(LineChannel& channel, std::string_vi
         // The test goes to a file as it arrives, a slice at a time: a test
         // with videos is no more memory than a small one.
         SpoolFile spool(TempRoot());
+        std::vector<uint8_t> slice(static_cast<size_t>(std::min(size, kSpoolSlice)));
         for (int64_t left = size; left > 0;) {
-            const std::vector<uint8_t> slice =
-                channel.ReceiveBytes(static_cast<size_t>(std::min<int64_t>(left, kSpoolSlice)));
-            spool.Write(slice.data(), slice.size());
-            left -= static_cast<int64_t>(slice.size());
+            const size_t count = static_cast<size_t>(std::min<int64_t>(left, kSpoolSlice));
+            channel.ReceiveInto(slice.data(), count);
+            spool.Write(slice.data(), count);
+            left -= static_cast<int64_t>(count);
         }
         // The loader runs with the connection still open: the server waits
         // for "QUIT" while the pupil types the test's password.
