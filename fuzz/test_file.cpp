@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> file =
         (data[0] & 1) ? fuzz::WrapTestBody(rest) : std::vector<uint8_t>(rest.begin(), rest.end());
     {
+        MemoryInputStream received(file);
         LoadTestOutcome outcome = LoadTest(
-            "fuzzed.tvf", std::span<const uint8_t>(file),
-            [] { return std::optional<std::string>("secret"); }, root);
+            "fuzzed.tvf", &received, [] { return std::optional<std::string>("secret"); }, root);
         if (outcome.Status != LoadTestStatus::Loaded) {
             fuzz::Check(outcome.Result.Failed(), "a load that did not succeed says so");
             fuzz::Check(!outcome.Test, "a failed load keeps no test");

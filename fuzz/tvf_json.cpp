@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (!packed.empty()) {
             const std::string password = test.OpenPassword;
+            MemoryInputStream received(packed);
             const LoadTestOutcome loaded = LoadTest(
-                "packed.tvf", std::span<const uint8_t>(packed),
-                [&] { return std::optional<std::string>(password); }, root);
+                "packed.tvf", &received, [&] { return std::optional<std::string>(password); },
+                root);
             // A password that Windows-1251 cannot hold is stored otherwise.
             fuzz::Check(loaded.Status == LoadTestStatus::Loaded ||
                             (!password.empty() && loaded.Status == LoadTestStatus::WrongPassword),
