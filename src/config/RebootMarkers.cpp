@@ -2,6 +2,7 @@
 #include "config/RebootMarkers.h"
 
 #include "platform/Files.h"
+#include "text/Hex.h"
 #include "text/Strings.h"
 
 namespace tevrix {
@@ -35,14 +36,7 @@ RebootMarkers::RebootMarkers(std::string folder, std::string bootId)
     : m_folder(std::move(folder)), m_bootId(std::move(bootId)) {}
 
 std::string RebootMarkers::FilePath(std::string_view name) const {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string path = m_folder + "/run-";
-    for (const char c : name.substr(0, kMaxNameBytes)) {
-        const auto byte = static_cast<unsigned char>(c);
-        path += kDigits[byte >> 4];
-        path += kDigits[byte & 0x0F];
-    }
-    return path;
+    return m_folder + "/run-" + ToHex(name.substr(0, kMaxNameBytes));
 }
 
 bool RebootMarkers::Exists(std::string_view name) const {

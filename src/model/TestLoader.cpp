@@ -48,6 +48,11 @@ std::string Ordinal(const char* what, int32_t index, int32_t count) {
     return std::string(what) + " " + std::to_string(index + 1) + " of " + std::to_string(count);
 }
 
+// A size in whole MiB, rounded up.
+std::string MiB(uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
+}
+
 // The streams of one reading of a test file, front to back in one pass, and
 // where in the file the reading is, so that a failure can say where it
 // happened.
@@ -123,9 +128,8 @@ public:
         if (dynamic_cast<const TooLargeToShow*>(&error))
             return Place + ": " + error.what();
         if (dynamic_cast<const LimitExceeded*>(&error))
-            return "the test and its tasks take more than " +
-                   std::to_string(tvf::kMaxRecordBytes >> 20) +
-                   " MiB, more than the program holds" + where;
+            return "the test and its tasks take more than " + MiB(tvf::kMaxRecordBytes) +
+                   ", more than the program holds" + where;
         if (dynamic_cast<const std::bad_alloc*>(&error))
             return "out of memory" + where;
         if (dynamic_cast<const IoError*>(&error))
@@ -189,10 +193,6 @@ void UnpackFiles(TestFileReading& reading, const std::string& folder,
         if (listed.insert(name).second)
             names.push_back(name);
     }
-}
-
-std::string MiB(uint64_t bytes) {
-    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
 }
 
 // Refuses pictures shown together that would take too much memory decoded.

@@ -151,11 +151,11 @@ std::optional<PixelSize> WmfSize(const Head& head) {
     return Sized(pixels(coordinate(10) - coordinate(6)), pixels(coordinate(12) - coordinate(8)));
 }
 
+} // namespace
+
 bool IsMetafile(PictureFormat format) {
     return format == PictureFormat::Wmf || format == PictureFormat::Emf;
 }
-
-} // namespace
 
 PictureFormat PictureFormatOf(RichPictureFormat format) {
     switch (format) {

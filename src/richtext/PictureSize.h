@@ -14,6 +14,8 @@ namespace tevrix {
 enum class PictureFormat { Png, Jpeg, Bmp, Gif, Ico, Wmf, Emf };
 
 PictureFormat PictureFormatOf(RichPictureFormat format);
+// WMF and EMF: drawn at a size of choice rather than decoded.
+bool IsMetafile(PictureFormat format);
 // By the extension, in any case: bmp (also rle and dib), ico, jpg and jpeg,
 // gif, png, wmf, emf; nothing for any other.
 std::optional<PictureFormat> PictureFormatOfFileName(std::string_view fileName);

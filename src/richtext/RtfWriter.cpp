@@ -2,6 +2,7 @@
 #include "richtext/RtfWriter.h"
 
 #include "text/Cp1251.h"
+#include "text/Hex.h"
 
 #include <cstdio>
 #include <variant>
@@ -173,12 +174,9 @@ private:
             Number("pichgoal", picture.HeightTwips);
         }
         m_out += '\n';
-        static const char kDigits[] = "0123456789abcdef";
-        for (size_t i = 0; i < data.size(); ++i) {
-            const auto byte = static_cast<uint8_t>(data[i]);
-            m_out += kDigits[byte >> 4];
-            m_out += kDigits[byte & 15];
-            if (i % 64 == 63)
+        for (size_t i = 0; i < data.size(); i += 64) {
+            m_out += ToHex(data.substr(i, 64));
+            if (i + 64 <= data.size())
                 m_out += '\n';
         }
         m_out += '}';

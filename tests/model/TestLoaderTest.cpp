@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
 RichText QuestionWithPicture(uint32_t width, uint32_t height, int count = 1) {
     std::string text = "{\\rtf1 ";
     for (int i = 0; i < count; ++i)
-        text += "{\\pict\\pngblip " + testing::ToHex(testing::PngHead(width, height)) + "}";
+        text += "{\\pict\\pngblip " + ToHex(testing::PngHead(width, height)) + "}";
     return {text + "}"};
 }
 

@@ -52,7 +52,7 @@ struct PictureCase {
     uint64_t Decoded;
 };
 
-const std::string kPng = "{\\pict\\pngblip " + testing::ToHex(testing::PngHead(100, 50)) + "}";
+const std::string kPng = "{\\pict\\pngblip " + ToHex(testing::PngHead(100, 50)) + "}";
 
 class MeasurePicturesTest : public ::testing::TestWithParam<PictureCase> {};
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/web/WebSessions.h"
 
+#include "text/Hex.h"
+
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 #include <sys/random.h>
 
@@ -19,13 +20,7 @@ std::string RandomToken() {
             throw std::runtime_error("no random bytes for a session");
         got += size_t(n);
     }
-    std::string token;
-    for (const unsigned char b : bytes) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", b);
-        token += hex;
-    }
-    return token;
+    return ToHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 } // namespace

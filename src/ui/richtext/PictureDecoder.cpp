@@ -42,7 +42,7 @@ QSize ToQSize(const std::optional<PixelSize>& size) {
 } // namespace
 
 QImage PictureDecoder::Decode(const QByteArray& bytes, PictureFormat format, QSize size) {
-    if (size.isEmpty() && (format == PictureFormat::Wmf || format == PictureFormat::Emf))
+    if (size.isEmpty() && IsMetafile(format))
         size = ToQSize(ReadPictureSize(View(bytes), format));
     if (format == PictureFormat::Wmf)
         return DrawSvg(MetafileConverter::WmfToSvg(bytes), size);
@@ -78,7 +78,7 @@ QImage PictureDecoder::LoadFile(const QString& path) {
     QFile file(path);
     if (!format || !file.open(QIODevice::ReadOnly))
         return {};
-    if (*format == PictureFormat::Wmf || *format == PictureFormat::Emf)
+    if (IsMetafile(*format))
         return file.size() <= kMaxMetafileFileBytes ? Decode(file.readAll(), *format) : QImage();
     // A bitmap is read from the file as it decodes, not held whole.
     const QByteArray head = file.peek(kPictureHeadBytes);
